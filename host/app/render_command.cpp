@@ -6,15 +6,12 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "render/pictures.h"
+
 namespace vantor {
 namespace {
 
 constexpr int kGap = 16;  // between windows on the whole-panel picture
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 void WritePng(cairo_surface_t* s, const std::string& path) {
   if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
@@ -29,14 +26,14 @@ const PlacedGauge* FindGauge(const Panel& panel, const std::string& name) {
 }
 
 // Every visible window side by side on a dark ground, in configuration order.
-Surface Compose(Panel& panel) {
+SurfacePtr Compose(Panel& panel) {
   int width = 0, height = 0;
   for (const PanelWindow& w : panel.windows()) {
     if (!w.visible) continue;
     width += (width ? kGap : 0) + w.config->width;
     height = std::max(height, w.config->height);
   }
-  Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+  SurfacePtr out = NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
   cairo_t* cr = cairo_create(out.get());
   cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
   cairo_paint(cr);

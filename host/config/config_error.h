@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -23,5 +24,13 @@ class ConfigError : public std::runtime_error {
   std::string file_, message_;
   int line_;
 };
+
+// What an error quotes of the text it refuses: whole when short, else its
+// start and an ellipsis, so that a megabyte-long word cannot flood a log.
+inline std::string Excerpt(std::string_view text) {
+  constexpr size_t kMaxQuoted = 40;
+  if (text.size() <= kMaxQuoted) return std::string(text);
+  return std::string(text.substr(0, kMaxQuoted)) + "...";
+}
 
 }  // namespace vantor

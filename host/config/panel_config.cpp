@@ -93,6 +93,21 @@ std::vector<Entry> ReadEntries(const std::string& path, std::vector<Section>& se
   return entries;
 }
 
+// The number NN of a name PREFIXNN ("gauge07", "Window12"), all of its
+// digits; nullopt when the name is something else. Throws ConfigError for
+// digits that make a number too large to be one.
+std::optional<int> NumberAfter(std::string_view prefix, std::string_view name, const std::string& path, int line) {
+  if (name.size() <= prefix.size() || Lower(name.substr(0, prefix.size())) != prefix) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return std::nullopt;
+  int number = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc())
+    throw ConfigError(path, line, "the number of " + Excerpt(name) + " is too large (at most " +
+                                      std::to_string(INT32_MAX) + ")");
+  return number;
+}
+
 std::optional<long long> ParseInteger(std::string_view text) {
   text = Trim(text);
   int base = 10;
@@ -120,10 +135,8 @@ class WindowReader {
     else if (key == "size_mm") ReadSize(e);
     else if (key == "file") ReadBackground(e);
     else if (key == "visible") ReadVisible(e);
-    else if (key.rfind("gauge", 0) == 0 && key.size() > 5 &&
-             std::all_of(key.begin() + 5, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      ReadGauge(e, std::stoi(key.substr(5, 9)));
-    else Fail(e, "unknown key " + e.key + " in [" + window_.section + "]");
+    else if (auto number = NumberAfter("gauge", key, path_, e.line)) ReadGauge(e, *number);
+    else Fail(e, "unknown key " + Excerpt(e.key) + " in [" + window_.section + "]");
   }
 
   // Missing keys are reported at the section header.
@@ -141,19 +154,29 @@ class WindowReader {
   int Number(const Entry& e, std::string_view text, const std::string& what) {
     auto value = ParseInteger(text);
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
-      Fail(e, "bad number '" + std::string(Trim(text)) + "' for the " + what);
+      Fail(e, "bad number '" + Excerpt(Trim(text)) + "' for the " + what);
     return static_cast<int>(*value);
   }
-  int Positive(const Entry& e, std::string_view text, const std::string& what) {
+  int Position(const Entry& e, std::string_view text, const std::string& what) {
+    int value = Number(e, text, what);
+    if (value < -kMaxPanelPixels || value > kMaxPanelPixels)
+      Fail(e, "the " + what + " must lie between " + std::to_string(-kMaxPanelPixels) + " and " +
+                  std::to_string(kMaxPanelPixels) + ", not " + std::to_string(value));
+    return value;
+  }
+  int Size(const Entry& e, std::string_view text, const std::string& what) {
     int value = Number(e, text, what);
     if (value <= 0) Fail(e, "the " + what + " must be greater than 0, not " + std::to_string(value));
+    if (value > kMaxPanelPixels)
+      Fail(e, "the " + what + " must be at most " + std::to_string(kMaxPanelPixels) + " pixels, not " +
+                  std::to_string(value));
     return value;
   }
 
   void ReadIdent(const Entry& e) {
     auto value = ParseInteger(e.value);
     if (!value || *value < 0 || *value > UINT32_MAX)
-      Fail(e, "bad number '" + std::string(Trim(e.value)) + "' for the window id");
+      Fail(e, "bad number '" + Excerpt(Trim(e.value)) + "' for the window id");
     window_.id = static_cast<uint32_t>(*value);
     ident_line_ = e.line;
   }
@@ -162,8 +185,8 @@ class WindowReader {
     std::string_view v = e.value;
     size_t comma = v.find(',');
     if (comma == std::string_view::npos) Fail(e, "size_mm: expected width, height");
-    window_.width = Positive(e, v.substr(0, comma), "window width");
-    window_.height = Positive(e, v.substr(comma + 1), "window height");
+    window_.width = Size(e, v.substr(0, comma), "window width");
+    window_.height = Size(e, v.substr(comma + 1), "window height");
   }
 
   void ReadBackground(const Entry& e) {
@@ -178,7 +201,7 @@ class WindowReader {
 
   void ReadVisible(const Entry& e) {
     std::string_view v = Trim(e.value);
-    if (v != "0" && v != "1") Fail(e, "visible must be 0 or 1, not '" + std::string(v) + "'");
+    if (v != "0" && v != "1") Fail(e, "visible must be 0 or 1, not '" + Excerpt(v) + "'");
     window_.visible = v == "1";
   }
 
@@ -195,13 +218,13 @@ class WindowReader {
     GaugePlacement g;
     size_t bang = fields[0].find('!');
     if (bang == std::string_view::npos || bang == 0 || bang + 1 == fields[0].size())
-      Fail(e, e.key + ": expected Module!Gauge, not '" + std::string(fields[0]) + "'");
+      Fail(e, e.key + ": expected Module!Gauge, not '" + Excerpt(fields[0]) + "'");
     g.module = std::string(Trim(fields[0].substr(0, bang)));
     g.gauge = std::string(Trim(fields[0].substr(bang + 1)));
-    g.x = Number(e, fields[1], "x position");
-    g.y = Number(e, fields[2], "y position");
-    if (fields.size() > 3) g.width = Positive(e, fields[3], "gauge width");
-    if (fields.size() > 4) g.height = Positive(e, fields[4], "gauge height");
+    g.x = Position(e, fields[1], "x position");
+    g.y = Position(e, fields[2], "y position");
+    if (fields.size() > 3) g.width = Size(e, fields[3], "gauge width");
+    if (fields.size() > 4) g.height = Size(e, fields[4], "gauge height");
     g.line = e.line;
     numbered_.emplace_back(number, g);
   }
@@ -213,13 +236,6 @@ class WindowReader {
   std::vector<std::pair<int, GaugePlacement>> numbered_;
   int ident_line_ = 0;
 };
-
-bool IsWindowSection(std::string_view name) {
-  return name.size() > 6 && Lower(name.substr(0, 6)) == "window" &&
-         std::all_of(name.begin() + 6, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-int WindowNumber(std::string_view name) { return std::stoi(std::string(name.substr(6, 9))); }
 
 }  // namespace
 
@@ -243,12 +259,12 @@ PanelConfig LoadPanelConfig(const std::string& path, BackgroundCheck check) {
       throw ConfigError(path, s.line, "duplicate section [" + s.name + "] (first at line " +
                                           std::to_string(section_lines[key]) + ")");
     if (key == "window titles") continue;
-    if (!IsWindowSection(s.name))
-      throw ConfigError(path, s.line, "unknown section [" + s.name + "]: expected [Window Titles] or [WindowNN]");
-    int number = WindowNumber(s.name);
-    if (window_by_number.count(number) != 0)
+    const std::optional<int> number = NumberAfter("window", s.name, path, s.line);
+    if (!number)
+      throw ConfigError(path, s.line, "unknown section [" + Excerpt(s.name) + "]: expected [Window Titles] or [WindowNN]");
+    if (window_by_number.count(*number) != 0)
       throw ConfigError(path, s.line, "[" + s.name + "] repeats the number of another window section");
-    window_by_number[number] = config.windows.size();
+    window_by_number[*number] = config.windows.size();
     WindowConfig window;
     window.section = s.name;
     window.line = s.line;
@@ -260,33 +276,44 @@ PanelConfig LoadPanelConfig(const std::string& path, BackgroundCheck check) {
   readers.reserve(config.windows.size());
   for (WindowConfig& w : config.windows) readers.emplace_back(path, check, w);
 
-  std::map<std::string, int> title_lines;
+  // The window a [WindowNN] name stands for, by its number: Window7 is
+  // [Window07], however its digits are written.
+  auto window_named = [&](std::string_view name, int line) -> std::optional<size_t> {
+    const std::optional<int> number = NumberAfter("window", name, path, line);
+    if (!number || window_by_number.count(*number) == 0) return std::nullopt;
+    return window_by_number[*number];
+  };
+  std::map<size_t, int> title_lines;  // window index → line
   for (const Entry& e : entries) {
-    if (e.section.empty()) throw ConfigError(path, e.line, "key " + e.key + " stands before any [section]");
+    if (e.section.empty()) throw ConfigError(path, e.line, "key " + Excerpt(e.key) + " stands before any [section]");
     if (Lower(e.section) == "window titles") {
-      if (!IsWindowSection(e.key) || window_by_number.count(WindowNumber(e.key)) == 0)
-        throw ConfigError(path, e.line, "title for " + e.key + ", which has no [WindowNN] section");
-      if (!title_lines.emplace(Lower(e.key), e.line).second)
+      const std::optional<size_t> titled = window_named(e.key, e.line);
+      if (!titled) throw ConfigError(path, e.line, "title for " + Excerpt(e.key) + ", which has no [WindowNN] section");
+      if (!title_lines.emplace(*titled, e.line).second)
         throw ConfigError(path, e.line, "duplicate title for " + e.key);
-      config.windows[window_by_number[WindowNumber(e.key)]].title = std::string(Trim(e.value));
+      config.windows[*titled].title = std::string(Trim(e.value));
       continue;
     }
-    readers[window_by_number[WindowNumber(e.section)]].Read(e);
+    const std::optional<size_t> window = window_named(e.section, e.line);
+    if (!window) throw ConfigError(path, e.line, "key " + Excerpt(e.key) + " stands in no [WindowNN] section");
+    readers[*window].Read(e);
   }
 
   std::map<uint32_t, const WindowConfig*> by_id;
   for (size_t i = 0; i < config.windows.size(); ++i) {
     WindowConfig& w = config.windows[i];
     readers[i].Finish();
-    if (title_lines.count(Lower(w.section)) == 0)
+    if (title_lines.count(i) == 0)
       throw ConfigError(path, w.line, "[" + w.section + "] has no title in [Window Titles]");
     auto [it, fresh] = by_id.emplace(w.id, &w);
     if (!fresh)
       throw ConfigError(path, readers[i].ident_line(), "window id " + std::to_string(w.id) + " is already used by [" +
                                                           it->second->section + "]");
   }
-  std::sort(config.windows.begin(), config.windows.end(),
-            [](const WindowConfig& a, const WindowConfig& b) { return WindowNumber(a.section) < WindowNumber(b.section); });
+  std::vector<WindowConfig> ordered;
+  ordered.reserve(config.windows.size());
+  for (const auto& [number, i] : window_by_number) ordered.push_back(std::move(config.windows[i]));
+  config.windows = std::move(ordered);
   return config;
 }
 
@@ -295,6 +322,14 @@ std::set<std::string> ModulesUsed(const PanelConfig& config) {
   for (const WindowConfig& w : config.windows)
     for (const GaugePlacement& g : w.gauges) names.insert(g.module);
   return names;
+}
+
+int FirstLineNaming(const PanelConfig& config, const std::string& module) {
+  int first = 0;
+  for (const WindowConfig& w : config.windows)
+    for (const GaugePlacement& g : w.gauges)
+      if (g.module == module && (first == 0 || g.line < first)) first = g.line;
+  return first;
 }
 
 PixelSize PlacedSize(const GaugePlacement& placement, uint32_t default_width, int base_width, int base_height) {

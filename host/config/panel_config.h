@@ -15,6 +15,11 @@ namespace vantor {
 
 class LoadedModule;
 
+// The longest side in pixels of a window or a placed gauge, and the farthest
+// a gauge may be placed from its window's corner: a picture must be one
+// surface to draw on, and this keeps it well inside what one can hold.
+inline constexpr int kMaxPanelPixels = 16384;
+
 // One gauge line: gaugeNN=Module!Gauge, x, y[, width[, height]].
 struct GaugePlacement {
   std::string module, gauge;  // "Vantor2", "Engine primer"
@@ -45,9 +50,9 @@ struct PanelConfig {
 // that draws them reads the configuration before they are.
 enum class BackgroundCheck { Require, Skip };
 
-// Reads and checks a configuration file on its own: syntax, numbers, missing
-// and unknown keys, duplicate sections, keys and window ids, background
-// pictures that are not there. Throws ConfigError.
+// Reads and checks a configuration file on its own: syntax, numbers, sizes
+// beyond kMaxPanelPixels, missing and unknown keys, duplicate sections, keys
+// and window ids, background pictures that are not there. Throws ConfigError.
 PanelConfig LoadPanelConfig(const std::string& path, BackgroundCheck check = BackgroundCheck::Require);
 
 // Checks every gauge line against the loaded modules, keyed by module name
@@ -57,6 +62,8 @@ void ValidatePanelConfig(const PanelConfig& config, const std::map<std::string, 
 
 // The module names the configuration's gauge lines use.
 std::set<std::string> ModulesUsed(const PanelConfig& config);
+// The line of the first gauge line that names the module; 0 if none does.
+int FirstLineNaming(const PanelConfig& config, const std::string& module);
 
 struct PixelSize {
   int width = 0, height = 0;

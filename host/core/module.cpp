@@ -1,10 +1,12 @@
 #include "module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "services.h"
 
@@ -19,12 +21,71 @@ std::string StemOf(const std::string& path) {
   return std::filesystem::path(path).stem().string();
 }
 
+// What stands at a module path when it is no file to load: said plainly,
+// since "no such file" about a folder sends the reader the wrong way.
+std::string NotAFile(const std::string& path) {
+  std::error_code ec;
+  switch (std::filesystem::status(path, ec).type()) {
+    case std::filesystem::file_type::directory: return path + ": is a directory, not a module file";
+    case std::filesystem::file_type::fifo: return path + ": is a FIFO, not a module file";
+    case std::filesystem::file_type::socket: return path + ": is a socket, not a module file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return path + ": is a device, not a module file";
+    case std::filesystem::file_type::not_found: return path + ": no such module file";
+    default: return path + ": cannot be read as a module file";
+  }
+}
+
+// The readable address ranges the loader mapped for one module. Its lists
+// (imports, gauges, names) are pointers the module wrote; each is checked
+// to lie in them before the host follows it, so that a damaged module is
+// refused with a message instead of crashing the host.
+class MappedImage {
+ public:
+  explicit MappedImage(void* handle) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return;
+    base_ = map->l_addr;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* self) {
+          auto* image = static_cast<MappedImage*>(self);
+          if (info->dlpi_addr != image->base_) return 0;
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+            if (ph.p_type == PT_LOAD && (ph.p_flags & PF_R))
+              image->ranges_.emplace_back(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+          }
+          return 1;
+        },
+        this);
+  }
+
+  bool Holds(const void* p, size_t size) const { return RangeOf(p, size) != nullptr; }
+
+  // Whether a name lies in the image with its terminating zero.
+  bool HoldsName(const char* name) const {
+    const auto* range = RangeOf(name, 1);
+    return range != nullptr &&
+           std::memchr(name, 0, range->second - reinterpret_cast<uintptr_t>(name)) != nullptr;
+  }
+
+ private:
+  const std::pair<uintptr_t, uintptr_t>* RangeOf(const void* p, size_t size) const {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    for (const auto& range : ranges_)
+      if (at >= range.first && at <= range.second && size <= range.second - at) return &range;
+    return nullptr;
+  }
+
+  uintptr_t base_ = 0;
+  std::vector<std::pair<uintptr_t, uintptr_t>> ranges_;
+};
+
 }  // namespace
 
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw LoadError(path + ": no such module file");
+  if (!std::filesystem::is_regular_file(path, ec)) throw LoadError(NotAFile(path));
 
   std::unique_ptr<LoadedModule> m(new LoadedModule);
   m->path_ = path;
@@ -41,14 +102,20 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   const auto* linkage = static_cast<const unsigned char*>(dlsym(m->handle_, "Linkage"));
   if (linkage == nullptr) throw LoadError(path + ": module does not export Linkage");
 
+  const MappedImage image(m->handle_);
   ImportEntry* services = nullptr;
-  for (size_t i = 0; i < kMaxImports && !(imports[i].id == 0 && imports[i].table == nullptr); ++i)
+  for (size_t i = 0; i < kMaxImports; ++i) {
+    if (!image.Holds(&imports[i], sizeof imports[i]))
+      throw LoadError(path + ": ImportTable runs past the end of the module (no end pair)");
+    if (imports[i].id == 0 && imports[i].table == nullptr) break;
     if (imports[i].id == kPanelServicesId) services = &imports[i];
+  }
   if (services == nullptr)
     throw LoadError(path + ": ImportTable has no panel services entry (id 0x0F)");
   services->table = HostServiceTable();
   m->imports_ = imports;
 
+  if (!image.Holds(linkage, kLinkageGaugesOffset)) throw LoadError(path + ": Linkage lies outside the module");
   LinkageRecord<0> head;
   std::memcpy(&head, linkage, kLinkageGaugesOffset);
   m->module_id_ = head.module_id;
@@ -60,9 +127,15 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   for (size_t i = 0;; ++i) {
     if (i == kMaxGauges) throw LoadError(path + ": Linkage gauge list has no end");
     GaugeHeader* g;
-    std::memcpy(&g, linkage + kLinkageGaugesOffset + i * sizeof g, sizeof g);
+    const unsigned char* slot = linkage + kLinkageGaugesOffset + i * sizeof g;
+    if (!image.Holds(slot, sizeof g))
+      throw LoadError(path + ": Linkage gauge list runs past the end of the module (no null entry)");
+    std::memcpy(&g, slot, sizeof g);
     if (g == nullptr) break;
-    if (g->name == nullptr) throw LoadError(path + ": gauge " + std::to_string(i + 1) + " has no name");
+    const std::string which = path + ": gauge " + std::to_string(i + 1);
+    if (!image.Holds(g, sizeof *g)) throw LoadError(which + " of the Linkage points outside the module");
+    if (g->name == nullptr) throw LoadError(which + " has no name");
+    if (!image.HoldsName(g->name)) throw LoadError(which + "'s name is not a string within the module");
     if (!names.insert(g->name).second)
       throw LoadError(path + ": two gauges are named \"" + std::string(g->name) + "\"");
     m->gauges_.push_back(g);
@@ -96,7 +169,12 @@ const Image* LoadedModule::Bitmap(int32_t id) {
   if (found != images_.end()) return found->second.get();
   auto resource = file_.bitmaps.find(static_cast<uint32_t>(id));
   if (id < 0 || resource == file_.bitmaps.end()) return nullptr;
-  auto image = std::make_unique<Image>(DecodeBitmap(resource->second));
+  std::unique_ptr<Image> image;
+  try {
+    image = std::make_unique<Image>(DecodeBitmap(resource->second));
+  } catch (const LoadError& e) {
+    throw LoadError(path_ + ": " + e.what());
+  }
   return images_.emplace(id, std::move(image)).first->second.get();
 }
 

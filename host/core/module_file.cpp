@@ -63,14 +63,36 @@ class Bytes {
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
+// The header is checked against the bytes that follow it, so that a bitmap
+// claiming a size it does not hold is refused here, not decoded into a
+// picture of that size with the missing pixels made up.
 void ReadBmpHeader(BitmapResource& b, const std::string& path) {
   const auto& d = b.bmp;
-  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M')
-    throw LoadError(path + ": bitmap " + std::to_string(b.id) + " is not a BMP picture");
-  b.width = static_cast<int32_t>(Le32(&d[18]));
-  const int32_t h = static_cast<int32_t>(Le32(&d[22]));
-  b.height = h < 0 ? -h : h;
-  b.bits_per_pixel = d[28] | d[29] << 8;
+  const std::string which = path + ": bitmap " + std::to_string(b.id);
+  if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') throw LoadError(which + " is not a BMP picture");
+  const uint32_t pixels_at = Le32(&d[10]);
+  const int32_t width = static_cast<int32_t>(Le32(&d[18]));
+  const int32_t height = static_cast<int32_t>(Le32(&d[22]));
+  const int bits = d[28] | d[29] << 8;
+  const uint32_t compression = Le32(&d[30]);
+  if (width <= 0 || height == 0 || height == INT32_MIN)
+    throw LoadError(which + " claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    throw LoadError(which + " has " + std::to_string(bits) + " bits per pixel");
+  constexpr uint32_t kUncompressed = 0, kBitFields = 3;
+  if (compression != kUncompressed && compression != kBitFields)
+    throw LoadError(which + " is compressed (method " + std::to_string(compression) + ")");
+  // Rows are padded to whole 32-bit words.
+  const uint64_t rows = height < 0 ? uint64_t{0} - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
+  const uint64_t row_bytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+  // Divided rather than multiplied: the product of two claimed sizes may
+  // not fit in 64 bits.
+  if (pixels_at > d.size() || rows > (d.size() - pixels_at) / row_bytes)
+    throw LoadError(which + " claims " + std::to_string(width) + " x " + std::to_string(rows) + " pixels of " +
+                    std::to_string(bits) + " bits but holds only " + std::to_string(d.size()) + " bytes");
+  b.width = width;
+  b.height = static_cast<int>(rows);
+  b.bits_per_pixel = bits;
 }
 
 void ReadVersion(const std::string& text, VersionInfo& v) {

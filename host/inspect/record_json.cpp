@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 namespace vantor {
 namespace {
@@ -141,6 +142,38 @@ json Mouse(const LoadedModule& m, const MouseRect* list) {
   return out;
 }
 
+// The function's own name out of a demangled signature: no return type, no
+// namespaces, no parameter list, but its template arguments, so that
+// "int (anonymous namespace)::ToggleWindowClick<10u>(MousePoint, unsigned int)"
+// becomes "ToggleWindowClick<10>".
+std::string BareName(std::string name) {
+  static const std::string kAnonymous = "(anonymous namespace)::";
+  for (size_t at; (at = name.find(kAnonymous)) != std::string::npos;) name.erase(at, kAnonymous.size());
+  // The parameter list is the last bracketed group; anything after it
+  // (const, &) qualifies the function.
+  size_t end = name.size();
+  if (const size_t close = name.rfind(')'); close != std::string::npos) {
+    int depth = 0;
+    for (size_t i = close + 1; i-- > 0;) {
+      if (name[i] == ')') ++depth;
+      else if (name[i] == '(' && --depth == 0) {
+        end = i;
+        break;
+      }
+    }
+  }
+  // Back from there to the first "::" or blank outside template brackets.
+  size_t start = end;
+  for (int depth = 0; start > 0; --start) {
+    const char c = name[start - 1];
+    if (c == '>' || c == ')') ++depth;
+    else if (c == '<' || c == '(') --depth;
+    else if (depth == 0 && (c == ':' || c == ' ')) break;
+  }
+  static const std::regex kLiteralSuffix("([<, -][0-9]+)[uUlL]+(?=[,>])");
+  return std::regex_replace(name.substr(start, end - start), kLiteralSuffix, "$1");
+}
+
 }  // namespace
 
 const char* KindName(uint32_t kind) {
@@ -161,10 +194,10 @@ std::string FunctionLabel(const LoadedModule& module, const void* function) {
   }
   int status = 0;
   char* demangled = abi::__cxa_demangle(found->second.c_str(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : found->second;
+  if (status != 0 || demangled == nullptr) return found->second;  // a C name
+  std::string name = BareName(demangled);
   std::free(demangled);
-  const auto paren = name.find('(');
-  return paren == std::string::npos ? name : name.substr(0, paren);
+  return name;
 }
 
 nlohmann::json DumpModule(const LoadedModule& m) {

@@ -25,7 +25,14 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
   PrepareVariables(vars_);
   std::map<std::string, const LoadedModule*> loaded;
   for (const std::string& name : ModulesUsed(config_)) {
-    auto module = LoadedModule::Load(module_dir + "/" + name + ".gau");
+    std::unique_ptr<LoadedModule> module;
+    try {
+      module = LoadedModule::Load(module_dir + "/" + name + ".gau");
+    } catch (const LoadError& e) {
+      // Said at the line that asks for the module: that is what to fix
+      // when the name is wrong.
+      throw ConfigError(config_.path, FirstLineNaming(config_, name), "module " + name + ": " + e.what());
+    }
     loaded[name] = module.get();
     modules_[name] = std::move(module);
   }

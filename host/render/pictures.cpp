@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace vantor {
 namespace {
@@ -15,6 +17,14 @@ uint8_t Scaled(uint32_t channel, double factor) {
 }
 
 }  // namespace
+
+SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
+  SurfacePtr surface(cairo_image_surface_create(format, width, height));
+  if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels: " + cairo_status_to_string(status));
+  return surface;
+}
 
 Light LightFor(uint32_t draw_flags, const RenderOptions& options) {
   if (!options.night || (draw_flags & kDrawSelfLuminous)) return Light::Full;
@@ -48,8 +58,7 @@ cairo_surface_t* PictureCache::Get(LoadedModule& module, int32_t id, PictureUse 
   SurfacePtr surface;
   if (const Image* image = module.Bitmap(id)) {
     const bool mask = use == PictureUse::WindowShows;
-    surface.reset(cairo_image_surface_create(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, image->width,
-                                             image->height));
+    surface = NewImageSurface(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, image->width, image->height);
     cairo_surface_flush(surface.get());
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());

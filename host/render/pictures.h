@@ -51,6 +51,11 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// A blank image surface. Throws std::runtime_error naming the size when
+// cairo cannot make it (too large, out of memory): a failed surface has no
+// pixels to write into.
+SurfacePtr NewImageSurface(cairo_format_t format, int width, int height);
+
 class PictureCache {
  public:
   // Null when the module has no bitmap of that id. The surface belongs to

@@ -7,7 +7,7 @@ namespace vantor {
 namespace {
 
 SurfacePtr NewSurface(int width, int height) {
-  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0)));
+  return NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0));
 }
 
 // Adds a rectangle to a list of disjoint ones, joining it with any it

@@ -13,6 +13,10 @@ namespace vantor {
 
 namespace {
 
+// No flight is longer: a key beyond it is a slip of the pen, and would make
+// a scenario that plays its last stretch for ages.
+constexpr double kMaxSeconds = 24 * 3600;
+
 std::vector<std::string> Words(const std::string& line) {
   std::string text = line.substr(0, line.find('#'));
   std::istringstream in(text);
@@ -57,11 +61,12 @@ class ScenarioReader {
     if (!in) throw ConfigError(path_, 0, "cannot open the file");
     std::string text;
     for (line_ = 1; std::getline(in, text); ++line_) {
+      if (line_ == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte order mark
       std::vector<std::string> words = Words(text);
       if (words.empty()) continue;
       if (words[0] == "track") StartTrack(words);
       else if (std::isdigit(static_cast<unsigned char>(words[0][0])) || std::strchr("+-.", words[0][0])) AddKey(words);
-      else Fail("unknown keyword '" + words[0] + "' (expected track, or a time and a value)");
+      else Fail("unknown keyword '" + Excerpt(words[0]) + "' (expected track, or a time and a value)");
     }
     line_ = 0;
     CloseTrack();
@@ -74,7 +79,7 @@ class ScenarioReader {
 
   double Number(const std::string& word, const char* what) const {
     auto value = ParseNumber(word);
-    if (!value) Fail("bad number '" + word + "' for the " + what);
+    if (!value) Fail("bad number '" + Excerpt(word) + "' for the " + what);
     return *value;
   }
 
@@ -86,14 +91,14 @@ class ScenarioReader {
     track.line = line_;
     auto id = ParseId(words[1]);
     if (!id && resolve_) id = resolve_(words[1]);
-    if (!id) Fail("unknown variable " + words[1]);
+    if (!id) Fail("unknown variable " + Excerpt(words[1]));
     track.id = *id;
     if (words[2] == "linear") track.interpolation = Interpolation::Linear;
     else if (words[2] == "step") track.interpolation = Interpolation::Step;
     else if (words[2] == "angle") track.interpolation = Interpolation::Angle;
-    else Fail("unknown interpolation '" + words[2] + "' (expected linear, step or angle)");
+    else Fail("unknown interpolation '" + Excerpt(words[2]) + "' (expected linear, step or angle)");
     if (auto [first, fresh] = first_line_.emplace(track.id, line_); !fresh)
-      Fail("second track for " + words[1] + " (the first is at line " + std::to_string(first->second) + ")");
+      Fail("second track for " + Excerpt(words[1]) + " (the first is at line " + std::to_string(first->second) + ")");
     open_ = track;
   }
 
@@ -102,19 +107,23 @@ class ScenarioReader {
     if (words.size() != 2) Fail("expected: time value");
     double time = Number(words[0], "time");
     double value = Number(words[1], "value");
-    if (time < 0) Fail("time " + words[0] + " is before the start");
+    const std::string shown = Excerpt(words[0]);
+    if (time < 0) Fail("time " + shown + " is before the start");
+    if (time > kMaxSeconds)
+      Fail("time " + shown + " is beyond " + std::to_string(int(kMaxSeconds)) + " s (24 h), the longest a scenario runs");
     const auto& keys = open_->keys;
     if (!keys.empty() && time < keys.back().time)
-      Fail("time " + words[0] + " comes before the previous key's (times must increase)");
+      Fail("time " + shown + " comes before the previous key's (times must increase)");
     if (keys.size() >= 2 && time == keys.back().time && time == keys[keys.size() - 2].time)
-      Fail("time " + words[0] + " is written a third time (twice makes a jump)");
+      Fail("time " + shown + " is written a third time (twice makes a jump)");
     open_->keys.push_back({time, value});
   }
 
   // An empty track is reported at its own line.
   void CloseTrack() {
     if (!open_) return;
-    if (open_->keys.empty()) throw ConfigError(path_, open_->line, "track " + open_->variable + " has no keys");
+    if (open_->keys.empty())
+      throw ConfigError(path_, open_->line, "track " + Excerpt(open_->variable) + " has no keys");
     tracks_.push_back(std::move(*open_));
     open_.reset();
   }
@@ -149,14 +158,20 @@ double Track::ValueAt(double seconds) const {
     case Interpolation::Step:
       return before.value;
     case Interpolation::Angle: {
-      double turn = WrapDegrees(next->value - before.value);
+      // Wrapped first, so that keys far apart (1e308 and -1e308) still
+      // differ by less than a turn instead of by infinity.
+      const double from = WrapDegrees(before.value);
+      double turn = WrapDegrees(WrapDegrees(next->value) - from);
       if (turn > 180) turn -= 360;
-      return WrapDegrees(before.value + turn * share);
+      return WrapDegrees(from + turn * share);
     }
     case Interpolation::Linear:
       break;
   }
-  return before.value + (next->value - before.value) * share;
+  // Weighted rather than a + (b - a) * share: the difference of two finite
+  // keys may overflow. Rounding may not carry the value past either key.
+  const double a = before.value, b = next->value;
+  return std::clamp(a * (1 - share) + b * share, std::min(a, b), std::max(a, b));
 }
 
 Scenario::Scenario(std::string path, std::vector<Track> tracks) : path_(std::move(path)), tracks_(std::move(tracks)) {

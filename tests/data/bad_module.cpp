@@ -1,6 +1,9 @@
 // Module files with one fault each, for the loader's error messages.
 // BAD_VARIANT: 1 no Linkage export, 2 no panel-services entry,
-// 3 empty gauge list, 4 two gauges of one name.
+// 3 empty gauge list, 4 two gauges of one name, 5 a gauge list entry that
+// points outside the module, 6 one that points at bytes that are no gauge.
+#include <cstdint>
+
 #include "gauge.h"
 
 static StaticImageElement base{{kStaticImage, 1, {0, 0}, {}, {}, nullptr, nullptr, nullptr, nullptr, 0x1, 0, 0}};
@@ -21,6 +24,13 @@ ImportTableRecord ImportTable = {{{kPanelServicesId, nullptr}, {0, nullptr}}};
 LinkageRecord<0> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {nullptr}};
 #elif BAD_VARIANT == 4
 LinkageRecord<2> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {&first, &second, nullptr}};
+#elif BAD_VARIANT == 5
+LinkageRecord<2> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0,
+                            {&first, reinterpret_cast<GaugeHeader*>(uintptr_t{0x1000}), nullptr}};
+#elif BAD_VARIANT == 6
+// Text where a gauge header should be: its "name" is a pointer made of letters.
+static char junk[] = "not a gauge header, only words standing where its fields should be";
+LinkageRecord<1> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {reinterpret_cast<GaugeHeader*>(junk), nullptr}};
 #elif BAD_VARIANT != 1
 LinkageRecord<1> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {&first, nullptr}};
 #endif
