@@ -12,6 +12,7 @@
 
 #include "config/panel_config.h"
 #include "core/module.h"
+#include "panel/panel.h"
 #include "support/test_host.h"
 
 namespace vantor {
@@ -85,6 +86,30 @@ TEST_F(ConfigFiles, EveryFaultNamesFileLineAndCause) {
       {"missing picture", kTitles + "[Window00]\nident=0\nsize_mm=640,480\nfile=art/main.png\n", 6,
        "background picture art/main.png not found"},
       {"line too long", kTitles + kWindow + "; " + std::string(200, '-') + "\n", 7, "line too long (at most 198 characters)"},
+      {"window too wide", kTitles + "[Window00]\nident=0\nsize_mm=40000,480\n", 5,
+       "the window width must be at most 16384 pixels, not 40000"},
+      {"window too large", kTitles + "[Window00]\nident=0\nsize_mm=100000,100000\n", 5,
+       "the window width must be at most 16384 pixels, not 100000"},
+      {"window too tall", kTitles + "[Window00]\nident=0\nsize_mm=640,16385\n", 5,
+       "the window height must be at most 16384 pixels, not 16385"},
+      {"gauge too wide", kTitles + kWindow + "gauge00=Vantor2!EngineL, 10, 5, 32768\n", 7,
+       "the gauge width must be at most 16384 pixels, not 32768"},
+      {"gauge too tall", kTitles + kWindow + "gauge00=Vantor2!EngineL, 10, 5, 100, 2147483647\n", 7,
+       "the gauge height must be at most 16384 pixels, not 2147483647"},
+      {"gauge far off", kTitles + kWindow + "gauge00=Vantor2!EngineL, 90000, 5\n", 7,
+       "the x position must lie between -16384 and 16384, not 90000"},
+      {"gauge far above", kTitles + kWindow + "gauge00=Vantor2!EngineL, 0, -2147483648\n", 7,
+       "the y position must lie between -16384 and 16384, not -2147483648"},
+      {"gauge number too long", kTitles + kWindow + "gauge99999999999=Vantor2!EngineL, 1, 1\n", 7,
+       "the number of gauge99999999999 is too large (at most 2147483647)"},
+      {"window number too long", kTitles + kWindow + "[Window99999999999]\n", 7,
+       "the number of Window99999999999 is too large (at most 2147483647)"},
+      {"title number too long", kTitles + "Window2147483648=Far\n" + kWindow, 3,
+       "the number of Window2147483648 is too large (at most 2147483647)"},
+      {"long bad number", kTitles + kWindow + "gauge00=Vantor2!EngineL, " + std::string(120, '7') + "x, 5\n", 7,
+       "bad number '" + std::string(40, '7') + "...' for the x position"},
+      {"long module name", kTitles + kWindow + "gauge00=" + std::string(60, 'M') + ", 1, 1\n", 7,
+       "gauge00: expected Module!Gauge, not '" + std::string(40, 'M') + "...'"},
   };
   for (const BadFile& c : cases) {
     const std::string path = Write(c.text);
@@ -170,6 +195,48 @@ TEST_F(ConfigFiles, AWindowReadsAsWritten) {
   EXPECT_EQ(config.Window(10), &radios);
   EXPECT_EQ(config.Window(20), nullptr);
   EXPECT_EQ(ModulesUsed(config), (std::set<std::string>{"Radios", "Vantor2"}));
+}
+
+// A number is all its digits: no two of these lines share one, and windows
+// and gauges come in the order of their whole numbers.
+TEST_F(ConfigFiles, NumbersAreReadWithAllTheirDigits) {
+  const std::string path = Write(
+      "[Window Titles]\nWindow00=Main\nWindow7=Seventh\n"
+      "[Window0000000007]\nident=7\nsize_mm=10,10\nfile=panel.png\n"
+      "[Window00]\nident=0\nsize_mm=640,480\nfile=panel.png\n"
+      "gauge0123456789=Vantor2!Flap, 1, 1\ngauge012345678=Vantor2!Amps, 2, 2\ngauge2147483647=Vantor2!Wiskey, 3, 3\n");
+  const PanelConfig config = LoadPanelConfig(path);
+  ASSERT_EQ(config.windows.size(), 2u);
+  EXPECT_EQ(config.windows[0].section, "Window00");
+  EXPECT_EQ(config.windows[1].section, "Window0000000007");
+  EXPECT_EQ(config.windows[1].title, "Seventh");
+  std::vector<std::string> order;
+  for (const GaugePlacement& g : config.windows[0].gauges) order.push_back(g.gauge);
+  EXPECT_EQ(order, (std::vector<std::string>{"Amps", "Flap", "Wiskey"}));
+}
+
+// A module that cannot be loaded is the configuration's fault as much as
+// the folder's: the error names the first line that asks for it.
+TEST_F(ConfigFiles, AModuleThatCannotBeLoadedIsReportedAtTheLineThatNamesIt) {
+  fs::create_directories(dir_ / "Folder.gau");
+  const struct {
+    std::string module, says;
+  } cases[] = {
+      {"Vantor9", "no such module file"},
+      {"Folder", "is a directory, not a module file"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(kTitles + kWindow + "; gauges\ngauge01=" + c.module + "!Other, 2, 2\ngauge00=" +
+                                   c.module + "!Any, 1, 1\n");
+    try {
+      Panel panel(LoadPanelConfig(path), dir_.string());
+      ADD_FAILURE() << c.module << ": opened";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ":8: module " + c.module + ": " + (dir_ / (c.module + ".gau")).string(), 0), 0u)
+          << e.what();
+      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(ConfigFiles, PicturesNeedNotExistForTheProgramThatDrawsThem) {

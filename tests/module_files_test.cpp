@@ -2,9 +2,15 @@
 // version information, bitmaps, and the gauge routines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
+#include "inspect/record_json.h"
 #include "support/test_host.h"
 
 namespace vantor::test {
@@ -136,6 +142,75 @@ TEST_P(EachModule, RoutinesHandTheFirstGaugesTreeToTheHost) {
   }
 }
 
+// Every function a gauge record points at: value callbacks by element kind,
+// then mouse handlers.
+std::vector<const void*> RecordFunctions(const GaugeHeader& gauge) {
+  std::vector<const void*> found;
+  auto add = [&found](auto* function) {
+    if (function != nullptr) found.push_back(reinterpret_cast<const void*>(function));
+  };
+  std::function<void(const Element*)> walk = [&](const Element* e) {
+    switch (e->kind) {
+      case kNeedle: add(reinterpret_cast<const NeedleElement*>(e)->value); break;
+      case kString: add(reinterpret_cast<const StringElement*>(e)->value); break;
+      case kIcon: add(reinterpret_cast<const IconElement*>(e)->value); break;
+      case kSlider:
+        add(reinterpret_cast<const SliderElement*>(e)->x_value);
+        add(reinterpret_cast<const SliderElement*>(e)->y_value);
+        break;
+      case kMovingImage:
+        add(reinterpret_cast<const MovingImageElement*>(e)->x_value);
+        add(reinterpret_cast<const MovingImageElement*>(e)->y_value);
+        break;
+      case kSprite:
+        add(reinterpret_cast<const SpriteElement*>(e)->x_value);
+        add(reinterpret_cast<const SpriteElement*>(e)->y_value);
+        add(reinterpret_cast<const SpriteElement*>(e)->rotation_value);
+        break;
+      default: break;
+    }
+    for (int i = 0; e->children && e->children[i]; ++i) walk(e->children[i]);
+  };
+  for (int i = 0; gauge.elements && gauge.elements[i]; ++i) walk(gauge.elements[i]);
+  for (const MouseRect* r = gauge.mouse; r && r->type != kMouseEndList; ++r) add(r->handler);
+  return found;
+}
+
+// The inspector labels a callback with the function's own name: no return
+// type, namespace or parameters, template arguments kept, so that the label
+// tells functions apart.
+TEST_P(EachModule, CallbackLabelsNameEachFunctionApart) {
+  static const std::map<std::string, std::string> kOneLabel = {{"Radios", "DmeSwitchOn"},
+                                                               {"Vantor2", "ToggleWindowClick<10>"},
+                                                               {"Vantor3", "Man2SwitchDisplay"},
+                                                               {"Vantorhsi", "HsiRelativeToHeading<&NeedleReading, -1>"}};
+  TestModule m(GetParam().module);
+  std::vector<std::string> dumped;
+  std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
+    if (!j.is_object() && !j.is_array()) return;
+    for (const auto& [key, value] : j.items()) {
+      if (key == "callbacks")
+        for (const auto& label : value)
+          if (!label.is_null()) dumped.push_back(label.get<std::string>());
+      if (key == "handler" && !value.is_null()) dumped.push_back(value.get<std::string>());
+      collect(value);
+    }
+  };
+  collect(DumpModule(m.module()));
+  ASSERT_FALSE(dumped.empty());
+  for (const std::string& label : dumped) {
+    const std::string name = label.substr(0, label.find('<'));
+    EXPECT_FALSE(name.empty()) << label;
+    EXPECT_EQ(name.find_first_of(": ()@"), std::string::npos) << "not a bare function name: \"" << label << "\"";
+  }
+  EXPECT_NE(std::find(dumped.begin(), dumped.end(), kOneLabel.at(GetParam().module)), dumped.end());
+
+  std::map<std::string, std::set<const void*>> addresses;
+  for (const GaugeHeader* g : m.module().gauges())
+    for (const void* f : RecordFunctions(*g)) addresses[FunctionLabel(m.module(), f)].insert(f);
+  for (const auto& [label, functions] : addresses) EXPECT_EQ(functions.size(), 1u) << label << " labels several functions";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modules, EachModule, ::testing::ValuesIn(Modules()),
                          [](const auto& info) { return std::string(info.param.module); });
 
@@ -181,6 +256,19 @@ std::string WriteTextFile() {
   return path;
 }
 
+std::string MakeFolder() {
+  const std::string path = ::testing::TempDir() + "/folder.gau";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::string MakeFifo() {
+  const std::string path = ::testing::TempDir() + "/pipe.gau";
+  std::filesystem::remove(path);
+  if (mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "cannot make " << path;
+  return path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, LoaderErrors,
     ::testing::Values(
@@ -193,13 +281,88 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"empty gauge list", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_3.gau",
                 "lists no gauges"},
         BadFile{"duplicate names", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_4.gau",
-                "two gauges are named \"Same\""}),
+                "two gauges are named \"Same\""},
+        BadFile{"gauge outside the module", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_5.gau",
+                "gauge 2 of the Linkage points outside the module"},
+        BadFile{"gauge of garbage", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_6.gau",
+                "gauge 1's name is not a string within the module"},
+        BadFile{"directory", MakeFolder(), ": is a directory, not a module file"},
+        BadFile{"FIFO", MakeFifo(), ": is a FIFO, not a module file"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// A copy of a module file whose first bitmap's header has some fields
+// rewritten (little-endian, at offsets into the BMP file); returns its path.
+struct HeaderField {
+  size_t offset, bytes;
+  uint32_t value;
+};
+
+std::string PatchedModule(const std::string& name, uint32_t& bitmap_id, const std::vector<HeaderField>& fields) {
+  const std::string source = ModulePath("Vantorhsi");
+  const ModuleFileInfo info = ReadModuleFile(source);
+  const BitmapResource& bitmap = info.bitmaps.begin()->second;
+  bitmap_id = bitmap.id;
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const size_t at = bytes.find(std::string(bitmap.bmp.begin(), bitmap.bmp.begin() + 54));
+  if (at == std::string::npos) ADD_FAILURE() << "bitmap " << bitmap.id << " not found in " << source;
+  for (const HeaderField& f : fields)
+    for (size_t i = 0; i < f.bytes; ++i) bytes[at + f.offset + i] = static_cast<char>(f.value >> (8 * i));
+  const std::string path = ::testing::TempDir() + "/" + name + ".gau";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// A header must not claim more than the bitmap holds: decoding it would make
+// up the missing pixels at whatever size it claims.
+TEST(LoaderErrors, BitmapHeadersMustMatchTheirData) {
+  const struct {
+    const char* what;
+    std::vector<HeaderField> fields;
+    std::string message;
+  } cases[] = {
+      {"16384 x 16384", {{18, 4, 16384}, {22, 4, 16384}, {28, 2, 8}}, "claims 16384 x 16384 pixels of 8 bits but holds only"},
+      {"rows beyond the data", {{22, 4, 0x7FFFFFFF}, {28, 2, 8}}, "x 2147483647 pixels of 8 bits but holds only"},
+      {"top-down rows beyond the data", {{22, 4, 0x80000001}, {28, 2, 8}}, "x 2147483647 pixels of 8 bits but holds only"},
+      {"largest sizes", {{18, 4, 0x7FFFFFFF}, {22, 4, 0x7FFFFFFF}, {28, 2, 32}}, "pixels of 32 bits but holds only"},
+      {"pixels beyond the data", {{10, 4, 0xFFFFFFF0}}, "but holds only"},
+      {"no width", {{18, 4, 0}}, "claims 0 x"},
+      {"negative width", {{18, 4, 0xFFFFFFFB}}, "claims -5 x"},
+      {"odd bit depth", {{28, 2, 7}}, "has 7 bits per pixel"},
+      {"compressed", {{30, 4, 1}}, "is compressed (method 1)"},
+      {"old header", {{14, 4, 12}}, "has an old-style header (12 bytes)"},
+  };
+  for (const auto& c : cases) {
+    uint32_t id = 0;
+    const std::string path = PatchedModule("bitmap_header", id, c.fields);
+    try {
+      ReadModuleFile(path);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const LoadError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(path + ": bitmap " + std::to_string(id) + " ", 0), 0u) << c.what << ": " << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+    }
+  }
+}
+
+// A bitmap the decoder refuses only when it is drawn still names the file.
+TEST(LoaderErrors, UndecodableBitmapNamesTheModuleFile) {
+  uint32_t id = 0;
+  const std::string path = PatchedModule("bitmap_planes", id, {{26, 2, 2}});  // two colour planes
+  auto module = LoadedModule::Load(path);
+  try {
+    module->Bitmap(static_cast<int32_t>(id));
+    ADD_FAILURE() << "decoded";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(path + ": bitmap " + std::to_string(id) + ": ", 0), 0u) << e.what();
+  }
+}
 
 TEST(LoaderErrors, SharedObjectWithoutResourcesIsRefused) {
   // A shared object that is otherwise a module but carries no pictures.

@@ -949,5 +949,34 @@ TEST(RenderWindow, WritesAndReadsBackPng) {
   EXPECT_THROW(reread.SetBackground(path + ".missing"), std::runtime_error);
 }
 
+// Cairo cannot make a surface 32768 pixels or more a side; a window or a
+// gauge that large is refused with its size instead of drawn into nothing.
+TEST(RenderWindow, APictureTooLargeToDrawIsAnErrorNotACrash) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioAdf");
+  radios.Update(*gauge);
+  const struct {
+    int window_width, window_height, gauge_width, gauge_height;
+    std::string size;
+  } cases[] = {
+      {40000, 10, 0, 0, "40000 x 10"},
+      {100000, 100000, 0, 0, "100000 x 100000"},
+      {10, 32768, 0, 0, "10 x 32768"},
+      {100, 100, 40000, 20, "40000 x 20"},
+  };
+  for (const auto& c : cases) {
+    try {
+      WindowCanvas window(c.window_width, c.window_height);
+      window.SetBackground(Image{2, 2, std::vector<uint32_t>(4, 0x336699)});
+      window.Place(gauge.get(), 0, 0, c.gauge_width, c.gauge_height);
+      window.Render({});
+      ADD_FAILURE() << c.size << ": drawn";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot make a picture of " + c.size + " pixels"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantor

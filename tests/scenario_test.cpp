@@ -2,6 +2,8 @@
 // runs between and beyond its keys, and the default flight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,10 @@ TEST_F(ScenarioFiles, EveryFaultNamesFileLineAndCause) {
        "unknown interpolation 'cubic' (expected linear, step or angle)"},
       {"second track", "track ENGINE_RPM linear\n0 0\ntrack 390 step\n0 1\n", 3,
        "second track for 390 (the first is at line 1)"},
+      {"time beyond a day", "track ENGINE_RPM linear\n0 0\n86400.5 1\n", 3,
+       "time 86400.5 is beyond 86400 s (24 h), the longest a scenario runs"},
+      {"time of 1e308 s", "track ENGINE_RPM linear\n0 0\n1e308 1\n", 3, "time 1e308 is beyond 86400 s"},
+      {"infinite time", "track ENGINE_RPM linear\n0 0\n-inf 1\n", 3, "bad number '-inf' for the time"},
   };
   for (const auto& c : cases) {
     const std::string path = Write(c.text);
@@ -98,6 +104,36 @@ TEST_F(ScenarioFiles, AFileWithoutTracksIsRefusedAsAWhole) {
     EXPECT_STREQ(e.what(), (path + ": no track in the file").c_str());
   }
   EXPECT_THROW(LoadScenario((dir_ / "absent.scn").string(), LocalNames), ConfigError);
+}
+
+// However long the word a fault is about, the error quotes its start only.
+TEST_F(ScenarioFiles, ErrorsQuoteAtMostFortyCharacters) {
+  const std::string huge(10 << 20, '9');
+  const struct {
+    const char* what;
+    std::string text, message;
+  } cases[] = {
+      {"bad value", "track ENGINE_RPM linear\n0 " + huge + "x\n", "bad number '" + huge.substr(0, 40) + "...' for the value"},
+      {"bad time", "track ENGINE_RPM linear\n" + huge + "x 0\n", "bad number '" + huge.substr(0, 40) + "...' for the time"},
+      {"unknown variable", "track " + std::string(500, 'V') + " linear\n0 0\n", "unknown variable " + std::string(40, 'V') + "..."},
+      {"unknown keyword", "track ENGINE_RPM linear\n0 0\n" + std::string(500, 'k') + "\n",
+       "unknown keyword '" + std::string(40, 'k') + "...' (expected track, or a time and a value)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Load(c.text);
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(e.message(), c.message) << c.what << ": " << std::string(e.what()).substr(0, 200);
+    }
+  }
+}
+
+TEST_F(ScenarioFiles, AByteOrderMarkIsAccepted) {
+  Scenario s = Load("\xEF\xBB\xBFtrack ENGINE_RPM linear\n0 5\n");
+  ASSERT_EQ(s.tracks().size(), 1u);
+  EXPECT_EQ(s.tracks()[0].id, 0x186u);
+  EXPECT_EQ(s.tracks()[0].keys[0].value, 5);
 }
 
 TEST_F(ScenarioFiles, VariablesByNameOrByNumber) {
@@ -144,6 +180,44 @@ TEST_F(ScenarioFiles, AngleTracksTurnTheShorterWayRound) {
   ExpectValues(s.tracks()[0], {{0, 350}, {5, 0}, {7.5, 5},        // across north, not back through south
                                {15, 320}, {20, 270}, {25, 270},  // 10 to 270 goes left; -90 is 270
                                {35, 335}, {40, 40}, {50, 40}});  // and 400 is 040
+}
+
+// Between two finite keys a track stays finite and between them, however
+// far apart the keys are; the straightforward a + (b - a) * t overflows.
+TEST(TrackValues, StayBetweenFarApartKeys) {
+  constexpr double kBig = 1e308;
+  const struct {
+    const char* what;
+    Interpolation kind;
+    std::vector<TrackKey> keys;
+    double time, value;  // NaN: no exact value claimed, only its range
+  } cases[] = {
+      {"midway from -1e308 to 1e308", Interpolation::Linear, {{0, -kBig}, {2, kBig}}, 1, 0},
+      {"a quarter of the way", Interpolation::Linear, {{0, kBig}, {4, -kBig}}, 1, kBig / 2},
+      {"alternating, at a key", Interpolation::Linear, {{0, kBig}, {1, -kBig}, {2, kBig}}, 1, -kBig},
+      {"alternating, between keys", Interpolation::Linear, {{0, kBig}, {1, -kBig}, {2, kBig}}, 1.5, 0},
+      {"largest doubles", Interpolation::Linear, {{0, -DBL_MAX}, {1, DBL_MAX}}, 0.3, NAN},
+      {"equal keys hold exactly", Interpolation::Linear, {{0, 0.1}, {3, 0.1}}, 1, 0.1},
+      {"angles far apart", Interpolation::Angle, {{0, kBig}, {1, -kBig}}, 0.5, NAN},
+  };
+  for (const auto& c : cases) {
+    Track track;
+    track.interpolation = c.kind;
+    track.keys = c.keys;
+    const double got = track.ValueAt(c.time);
+    ASSERT_TRUE(std::isfinite(got)) << c.what << ": " << got;
+    if (c.kind == Interpolation::Angle) {
+      EXPECT_GE(got, 0) << c.what;
+      EXPECT_LT(got, 360) << c.what;
+    } else {
+      auto next = std::upper_bound(c.keys.begin(), c.keys.end(), c.time,
+                                   [](double t, const TrackKey& k) { return t < k.time; });
+      const double a = (next - 1)->value, b = next->value;
+      EXPECT_GE(got, std::min(a, b)) << c.what;
+      EXPECT_LE(got, std::max(a, b)) << c.what;
+    }
+    if (!std::isnan(c.value)) EXPECT_DOUBLE_EQ(got, c.value) << c.what;
+  }
 }
 
 TEST_F(ScenarioFiles, ApplySetsEveryTrackAndDurationIsTheLastKey) {

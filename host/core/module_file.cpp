@@ -70,6 +70,9 @@ void ReadBmpHeader(BitmapResource& b, const std::string& path) {
   const auto& d = b.bmp;
   const std::string which = path + ": bitmap " + std::to_string(b.id);
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') throw LoadError(which + " is not a BMP picture");
+  // Sizes stand where this reader looks for them only in the 40-byte and
+  // later headers, not in the old 12-byte one.
+  if (Le32(&d[14]) < 40) throw LoadError(which + " has an old-style header (" + std::to_string(Le32(&d[14])) + " bytes)");
   const uint32_t pixels_at = Le32(&d[10]);
   const int32_t width = static_cast<int32_t>(Le32(&d[18]));
   const int32_t height = static_cast<int32_t>(Le32(&d[22]));
