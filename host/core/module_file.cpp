@@ -86,7 +86,7 @@ void ReadBmpHeader(BitmapResource& b, const std::string& path) {
   if (compression != kUncompressed && compression != kBitFields)
     throw LoadError(which + " is compressed (method " + std::to_string(compression) + ")");
   // Rows are padded to whole 32-bit words.
-  const uint64_t rows = height < 0 ? uint64_t{0} - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
+  const uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t{height} : int64_t{height});  // negative: top-down
   const uint64_t row_bytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   // Divided rather than multiplied: the product of two claimed sizes may
   // not fit in 64 bits.
