@@ -286,6 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "gauge 2 of the Linkage points outside the module"},
         BadFile{"gauge of garbage", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_6.gau",
                 "gauge 1's name is not a string within the module"},
+        BadFile{"gauge list without end", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_7.gau",
+                "Linkage gauge list runs past the end of the module (no null entry)"},
         BadFile{"directory", MakeFolder(), ": is a directory, not a module file"},
         BadFile{"FIFO", MakeFifo(), ": is a FIFO, not a module file"}),
     [](const auto& info) {

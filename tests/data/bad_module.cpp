@@ -1,7 +1,8 @@
 // Module files with one fault each, for the loader's error messages.
 // BAD_VARIANT: 1 no Linkage export, 2 no panel-services entry,
 // 3 empty gauge list, 4 two gauges of one name, 5 a gauge list entry that
-// points outside the module, 6 one that points at bytes that are no gauge.
+// points outside the module, 6 one that points at bytes that are no gauge,
+// 7 a gauge list without its null entry that ends the module's image.
 #include <cstdint>
 
 #include "gauge.h"
@@ -31,7 +32,21 @@ LinkageRecord<2> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0,
 // Text where a gauge header should be: its "name" is a pointer made of letters.
 static char junk[] = "not a gauge header, only words standing where its fields should be";
 LinkageRecord<1> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {reinterpret_cast<GaugeHeader*>(junk), nullptr}};
+#elif BAD_VARIANT == 7
+// Zero-filled, so the only object of this file in .bss: the last bytes of
+// the module's image. The constructor fills every slot, the end slot too.
+LinkageRecord<1> Linkage;
 #elif BAD_VARIANT != 1
 LinkageRecord<1> Linkage = {kModuleId, nullptr, nullptr, 0, 0, 0, {&first, nullptr}};
 #endif
 }
+
+#if BAD_VARIANT == 7
+static GaugeHeader other{700, "Other", elements, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         50, nullptr, nullptr, nullptr, 0};
+__attribute__((constructor)) static void FillWithoutEnd() {
+  Linkage.module_id = kModuleId;
+  Linkage.gauges[0] = &first;
+  Linkage.gauges[1] = &other;
+}
+#endif
