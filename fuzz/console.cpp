@@ -1,0 +1,66 @@
+// Console lines, as many as the input holds, after the four module files of
+// the release build are loaded. Every line that is not blank gets exactly one
+// answer: a JSON object that says whether it worked. An input with a "load"
+// line is passed over, since it would run whatever library it names.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/console.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kModules[] = {"Radios", "Vantor2", "Vantor3", "Vantorhsi"};
+
+bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* name : kModules) {
+    const std::string path = std::string(VANTOR_MODULE_DIR) + "/" + name + ".gau";
+    if (!std::filesystem::is_regular_file(path)) {
+      std::fprintf(stderr, "%s is missing: build the modules first (cmake --build --preset release --target modules)\n",
+                   path.c_str());
+      std::exit(1);
+    }
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::string script;
+  for (const char* name : kModules)
+    script += json{{"load", std::string(VANTOR_MODULE_DIR) + "/" + name + ".gau"}}.dump() + "\n";
+  size_t commands = std::size(kModules);
+  std::istringstream lines(input);
+  for (std::string line; std::getline(lines, line);) {
+    if (Blank(line)) continue;
+    const json command = json::parse(line, nullptr, false);
+    if (command.is_object() && command.contains("load")) return -1;
+    ++commands;
+  }
+  script += input;
+
+  std::istringstream in(script);
+  std::ostringstream out;
+  vantor::RunConsole(in, out);
+
+  std::istringstream answers(out.str());
+  size_t answered = 0;
+  for (std::string line; std::getline(answers, line); ++answered) {
+    const json answer = json::parse(line, nullptr, false);
+    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) std::abort();
+    if (answered < std::size(kModules) && answer["ok"] != true) std::abort();
+  }
+  if (answered != commands) std::abort();
+  return 0;
+}
