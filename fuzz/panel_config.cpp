@@ -1,6 +1,8 @@
 // Arbitrary bytes as a panel configuration. Anything but a ConfigError
-// escaping is a fault, and so is a window its own id does not find: the
-// reader refuses a second window with an id already taken.
+// escaping is a fault, and so are a window its own id does not find (the
+// reader refuses a second window with an id already taken) and a window or
+// gauge accepted at a size no picture can have: Cairo draws at most 32767
+// pixels a side, and the renderer draws every window and gauge it is given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,12 +10,23 @@
 #include "config/panel_config.h"
 #include "scratch_file.h"
 
+namespace {
+
+constexpr int kLargestPicture = 32767;
+
+bool Drawable(int width, int height) { return width <= kLargestPicture && height <= kLargestPicture; }
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = vantor::fuzz::WriteScratch("panel.cfg", data, size);
   try {
     const vantor::PanelConfig config = vantor::LoadPanelConfig(path, vantor::BackgroundCheck::Skip);
-    for (const vantor::WindowConfig& window : config.windows)
-      if (config.Window(window.id) != &window) std::abort();
+    for (const vantor::WindowConfig& window : config.windows) {
+      if (config.Window(window.id) != &window || !Drawable(window.width, window.height)) std::abort();
+      for (const vantor::GaugePlacement& gauge : window.gauges)
+        if (!Drawable(gauge.width, gauge.height)) std::abort();
+    }
   } catch (const vantor::ConfigError&) {
   }
   return 0;
