@@ -21,6 +21,11 @@ constexpr const char* kModules[] = {"Radios", "Vantor2", "Vantor3", "Vantorhsi"}
 
 bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
+[[noreturn]] void Fault(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -58,9 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t answered = 0;
   for (std::string line; std::getline(answers, line); ++answered) {
     const json answer = json::parse(line, nullptr, false);
-    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean()) std::abort();
-    if (answered < std::size(kModules) && answer["ok"] != true) std::abort();
+    const bool loading = answered < std::size(kModules);
+    if (!answer.is_object() || !answer.contains("ok") || !answer["ok"].is_boolean() ||
+        (loading && answer["ok"] != true))
+      Fault("answer " + std::to_string(answered + 1) + (loading ? " (loading a module)" : "") + ": " + line);
   }
-  if (answered != commands) std::abort();
+  if (answered != commands)
+    Fault(std::to_string(commands) + " commands, " + std::to_string(answered) + " answers");
   return 0;
 }

@@ -5,6 +5,7 @@
 // pixels a side, and the renderer draws every window and gauge it is given.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "config/panel_config.h"
@@ -14,7 +15,11 @@ namespace {
 
 constexpr int kLargestPicture = 32767;
 
-bool Drawable(int width, int height) { return width <= kLargestPicture && height <= kLargestPicture; }
+void CheckDrawable(const char* what, int line, int width, int height) {
+  if (width <= kLargestPicture && height <= kLargestPicture) return;
+  std::fprintf(stderr, "%s at line %d accepted at %d x %d pixels\n", what, line, width, height);
+  std::abort();
+}
 
 }  // namespace
 
@@ -23,9 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const vantor::PanelConfig config = vantor::LoadPanelConfig(path, vantor::BackgroundCheck::Skip);
     for (const vantor::WindowConfig& window : config.windows) {
-      if (config.Window(window.id) != &window || !Drawable(window.width, window.height)) std::abort();
+      if (config.Window(window.id) != &window) {
+        std::fprintf(stderr, "window %u at line %d: its id finds another window\n", window.id, window.line);
+        std::abort();
+      }
+      CheckDrawable("the window", window.line, window.width, window.height);
       for (const vantor::GaugePlacement& gauge : window.gauges)
-        if (!Drawable(gauge.width, gauge.height)) std::abort();
+        CheckDrawable("the gauge", gauge.line, gauge.width, gauge.height);
     }
   } catch (const vantor::ConfigError&) {
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "model/catalogue.h"
@@ -17,8 +18,11 @@ namespace {
 void Play(const vantor::Scenario& scenario, const vantor::Track& track, double seconds,
           vantor::VariableStore& vars) {
   const double value = track.ValueAt(seconds);
-  if (!std::isfinite(value)) std::abort();
-  if (track.interpolation == vantor::Interpolation::Angle && !(value >= 0 && value < 360)) std::abort();
+  const bool angle = track.interpolation == vantor::Interpolation::Angle;
+  if (!std::isfinite(value) || (angle && !(value >= 0 && value < 360))) {
+    std::fprintf(stderr, "track %s at line %d plays %g at %g s\n", track.variable.c_str(), track.line, value, seconds);
+    std::abort();
+  }
   scenario.Apply(seconds, vars);
   ModuleVar binding{track.id, nullptr, 0, 0, 0};
   vars.Refresh(binding);
