@@ -19,6 +19,8 @@ using nlohmann::json;
 
 constexpr const char* kModules[] = {"Radios", "Vantor2", "Vantor3", "Vantorhsi"};
 
+std::string ModulePath(const char* name) { return std::string(VANTOR_MODULE_DIR) + "/" + name + ".gau"; }
+
 bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 [[noreturn]] void Fault(const std::string& what) {
@@ -30,7 +32,7 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const char* name : kModules) {
-    const std::string path = std::string(VANTOR_MODULE_DIR) + "/" + name + ".gau";
+    const std::string path = ModulePath(name);
     if (!std::filesystem::is_regular_file(path)) {
       std::fprintf(stderr, "%s is missing: build the modules first (cmake --build --preset release --target modules)\n",
                    path.c_str());
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::string script;
   for (const char* name : kModules)
-    script += json{{"load", std::string(VANTOR_MODULE_DIR) + "/" + name + ".gau"}}.dump() + "\n";
+    script += json{{"load", ModulePath(name)}}.dump() + "\n";
   size_t commands = std::size(kModules);
   std::istringstream lines(input);
   for (std::string line; std::getline(lines, line);) {
