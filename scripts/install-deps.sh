@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev  # unit tests
   libbenchmark-dev       # frame benchmarks
   chromium               # the browser the viewer's page is tested in
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
+  llvm                   # llvm-symbolizer: readable stacks in the fuzz targets' reports
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the
 # optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the viewer's page in Chromium against the optimised build.
+# the viewer's page in Chromium against the optimised build, and a minute of
+# fuzzing for each of the host's readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,5 @@ for preset in release sanitize; do
     (cd tests/browser && npm ci --no-audit --no-fund && VANTOR_PANEL="$PWD/../../build/release/host/vantor-panel" node --test --test-concurrency=1)
   fi
 done
+echo "== fuzzing"
+bash scripts/fuzz.sh 60
