@@ -353,6 +353,36 @@ TEST(LoaderErrors, BitmapHeadersMustMatchTheirData) {
   }
 }
 
+// Bytes handed to the decoder without the reader's checks get the same ones:
+// an empty resource or a header claiming more than the data holds is an
+// error, never a read through nothing or a picture of the claimed size.
+TEST(LoaderErrors, DecoderChecksWhatItIsGiven) {
+  const BitmapResource& real = ReadModuleFile(ModulePath("Vantorhsi")).bitmaps.begin()->second;
+  BitmapResource huge = real;
+  for (size_t at : {18, 22}) huge.bmp[at] = 0, huge.bmp[at + 1] = 0x40, huge.bmp[at + 2] = 0, huge.bmp[at + 3] = 0;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {"empty", {}, "bitmap 7 is not a BMP picture"},
+      {"header only", std::vector<uint8_t>(real.bmp.begin(), real.bmp.begin() + 54), "but holds only 54 bytes"},
+      {"16384 x 16384", huge.bmp, "claims 16384 x 16384 pixels"},
+  };
+  for (const auto& c : cases) {
+    BitmapResource b;
+    b.id = 7;
+    b.bmp = c.bytes;
+    try {
+      DecodeBitmap(b);
+      ADD_FAILURE() << c.what << ": decoded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(DecodeBitmap(real).width, real.width);
+}
+
 // A bitmap the decoder refuses only when it is drawn still names the file.
 TEST(LoaderErrors, UndecodableBitmapNamesTheModuleFile) {
   uint32_t id = 0;

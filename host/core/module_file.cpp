@@ -63,12 +63,14 @@ class Bytes {
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
+struct BmpGeometry {
+  int width = 0, height = 0, bits = 0;
+};
+
 // The header is checked against the bytes that follow it, so that a bitmap
-// claiming a size it does not hold is refused here, not decoded into a
-// picture of that size with the missing pixels made up.
-void ReadBmpHeader(BitmapResource& b, const std::string& path) {
-  const auto& d = b.bmp;
-  const std::string which = path + ": bitmap " + std::to_string(b.id);
+// claiming a size it does not hold is refused, not decoded into a picture of
+// that size with the missing pixels made up. `which` names the bitmap.
+BmpGeometry CheckBmpHeader(const std::vector<uint8_t>& d, const std::string& which) {
   if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') throw LoadError(which + " is not a BMP picture");
   // Sizes stand where this reader looks for them only in the 40-byte and
   // later headers, not in the old 12-byte one.
@@ -93,9 +95,14 @@ void ReadBmpHeader(BitmapResource& b, const std::string& path) {
   if (pixels_at > d.size() || rows > (d.size() - pixels_at) / row_bytes)
     throw LoadError(which + " claims " + std::to_string(width) + " x " + std::to_string(rows) + " pixels of " +
                     std::to_string(bits) + " bits but holds only " + std::to_string(d.size()) + " bytes");
-  b.width = width;
-  b.height = static_cast<int>(rows);
-  b.bits_per_pixel = bits;
+  return {width, static_cast<int>(rows), bits};
+}
+
+void ReadBmpHeader(BitmapResource& b, const std::string& path) {
+  const BmpGeometry g = CheckBmpHeader(b.bmp, path + ": bitmap " + std::to_string(b.id));
+  b.width = g.width;
+  b.height = g.height;
+  b.bits_per_pixel = g.bits;
 }
 
 void ReadVersion(const std::string& text, VersionInfo& v) {
@@ -195,6 +202,9 @@ ModuleFileInfo ReadModuleFile(const std::string& path) {
 }
 
 Image DecodeBitmap(const BitmapResource& bitmap) {
+  // Checked again here: a resource may come from elsewhere than the reader,
+  // and the decoder would allocate whatever its header claims.
+  CheckBmpHeader(bitmap.bmp, "bitmap " + std::to_string(bitmap.id));
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgb = stbi_load_from_memory(bitmap.bmp.data(), static_cast<int>(bitmap.bmp.size()), &w, &h,
                                        &channels, 3);
