@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "failure_set.h"
 #include "gauge.h"
 #include "module.h"
 #include "variables.h"
@@ -23,20 +23,6 @@
 namespace vantor {
 
 class ServiceSink;
-
-// Failures the host reports, by failure key.
-class FailureSet {
- public:
-  void Set(uint32_t key, bool failed) {
-    if (failed) keys_.insert(key);
-    else keys_.erase(key);
-  }
-  bool Active(uint32_t key) const { return keys_.count(key) != 0; }
-  const std::set<uint32_t>& keys() const { return keys_; }
-
- private:
-  std::set<uint32_t> keys_;
-};
 
 // What a failure action does to an element while its key is reported.
 enum class FailureEffect {

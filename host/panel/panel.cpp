@@ -8,18 +8,6 @@
 
 namespace vantor {
 
-std::optional<int> SelectionOfKeyEvent(uint32_t e) {
-  // The COM strings light their MHz digits (selection 4) or decimals (5)
-  // while those are tuned; the NAV strings light both together (1).
-  switch (e) {
-    case 0x10064: case 0x10065: case 0x10384: case 0x10385: return 4;
-    case 0x10066: case 0x10067: case 0x10386: case 0x10388: return 5;
-    case 0x10068: case 0x10069: case 0x1006a: case 0x1006b:
-    case 0x1006c: case 0x1006d: case 0x1006e: case 0x1006f: return 1;
-    default: return std::nullopt;
-  }
-}
-
 Panel::Panel(PanelConfig config, const std::string& module_dir)
     : config_(std::move(config)), avionics_(vars_), renderer_(std::make_shared<GaugeRenderer>()) {
   PrepareVariables(vars_);
@@ -296,8 +284,8 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   if (out.acted && out.hit.kind == MouseHit::Handler && (out.hit.child->mouse_flags & kMouseDrag))
     lever_ = HeldLever{window_id, &g, out.hit.child, gx - out.hit.local.x, gy - out.hit.local.y};
   if (out.acted && out.hit.kind == MouseHit::Event)
-    if (auto selection = SelectionOfKeyEvent(out.hit.child->key_event)) {
-      g.selections = {*selection};
+    if (const KeyEventInfo* event = FindKeyEvent(out.hit.child->key_event); event && event->highlight != 0) {
+      g.selections = {event->highlight};
       g.selection_left = kHighlightSeconds;
     }
   return report;

@@ -183,7 +183,4 @@ class Panel : public ServiceSink {
   std::optional<HeldLever> lever_;
 };
 
-// The radios' highlight selection that a tuning key event lights.
-std::optional<int> SelectionOfKeyEvent(uint32_t key_event);
-
 }  // namespace vantor

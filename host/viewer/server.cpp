@@ -343,7 +343,7 @@ void Server::Route() {
     const bool failed = Boolean(body, "failed");
     bool active = false;
     simulation_.Run([&](Panel& panel) {
-      if (SetByPower(panel, info->key))
+      if (SetByPower(info->key))
         throw Refusal(400, "failure key " + std::to_string(key) +
                                " follows the power switches: turn the battery or the avionics master off instead");
       panel.failures().Set(info->key, failed);
