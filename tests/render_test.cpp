@@ -89,7 +89,7 @@ class Fixture {
     header_.elements = top_;
   }
   std::unique_ptr<GaugeInstance> Updated(const FailureSet& failures = {}) {
-    auto gauge = std::make_unique<GaugeInstance>(module_.module(), &header_, &module_.sink());
+    auto gauge = module_.NewInstance(&header_);
     module_.Update(*gauge, failures);
     return gauge;
   }

@@ -216,7 +216,7 @@ class Console {
     if (found != instances_.end()) return *found->second;
     auto [m, g] = Find(name);
     if (g == nullptr) throw CommandError("no loaded gauge is named \"" + name + "\"");
-    return *instances_.emplace(name, std::make_unique<GaugeInstance>(*m, g, &sink_)).first->second;
+    return *instances_.emplace(name, std::make_unique<GaugeInstance>(*m, g, &sink_, ++serials_)).first->second;
   }
 
   // [gauge name, path] of an element handed over by a routine.
@@ -245,6 +245,7 @@ class Console {
   ConsoleSink sink_;
   std::vector<std::unique_ptr<LoadedModule>> modules_;
   std::map<std::string, std::unique_ptr<GaugeInstance>> instances_;
+  uint32_t serials_ = 0;  // the last serial number an instance got, kept across resets
 };
 
 }  // namespace

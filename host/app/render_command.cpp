@@ -6,15 +6,12 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "render/cairo_ptr.h"
+
 namespace vantor {
 namespace {
 
 constexpr int kGap = 16;  // between windows on the whole-panel picture
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 void WritePng(cairo_surface_t* s, const std::string& path) {
   if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
@@ -29,15 +26,16 @@ const PlacedGauge* FindGauge(const Panel& panel, const std::string& name) {
 }
 
 // Every visible window side by side on a dark ground, in configuration order.
-Surface Compose(Panel& panel) {
+SurfacePtr Compose(Panel& panel) {
   int width = 0, height = 0;
   for (const PanelWindow& w : panel.windows()) {
     if (!w.visible) continue;
     width += (width ? kGap : 0) + w.config->width;
     height = std::max(height, w.config->height);
   }
-  Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
-  cairo_t* cr = cairo_create(out.get());
+  SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+  const ContextPtr context = DrawOn(out.get());
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
   cairo_paint(cr);
   int x = 0;
@@ -48,7 +46,6 @@ Surface Compose(Panel& panel) {
     cairo_paint(cr);
     x += w.config->width + kGap;
   }
-  cairo_destroy(cr);
   return out;
 }
 

@@ -217,9 +217,8 @@ int IconFrame(double value, uint32_t frames) {
   return static_cast<int>(value);
 }
 
-GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink)
-    : module_(module), header_(header), sink_(sink) {
-  static uint32_t serial = 0;
+GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink, uint32_t serial)
+    : module_(module), header_(header), sink_(sink), serial_(serial) {
   if (header->elements && header->elements[0]) Collect(header->elements[0], {}, -1, 0);
   if (!states_.empty()) {
     if (const Image* base = module.Bitmap(states_[0].element->bitmap_id)) {
@@ -229,7 +228,7 @@ GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceS
   }
   ActiveSink active(sink_);
   if (header->routine1) header->routine1();
-  if (header->routine2) header->routine2(++serial);
+  if (header->routine2) header->routine2(serial);
   if (header->callback) header->callback(header, 2, 0);
 }
 

@@ -32,7 +32,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       LoadedModule& module = *modules_.at(p.module);
       PlacedGauge& g = w.gauges.emplace_back();
       g.placement = &p;
-      g.instance = std::make_unique<GaugeInstance>(module, module.gauge(p.gauge), this);
+      g.instance = std::make_unique<GaugeInstance>(module, module.gauge(p.gauge), this, ++serials_);
       const GaugeInstance& gi = *g.instance;
       const PixelSize size = PlacedSize(p, gi.header()->default_width_mm, gi.width(), gi.height());
       g.rect = {p.x, p.y, size.width, size.height};
@@ -50,13 +50,21 @@ Panel::~Panel() {
   windows_.clear();  // the gauges go before their modules
 }
 
-const PanelWindow* Panel::Window(uint32_t id) const {
-  for (const PanelWindow& w : windows_)
+namespace {
+
+// The window of that id in a const or a mutable list; null if none.
+template <class Windows>
+auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
+  for (auto& w : windows)
     if (w.config->id == id) return &w;
   return nullptr;
 }
 
-PanelWindow* Panel::MutableWindow(uint32_t id) { return const_cast<PanelWindow*>(Window(id)); }
+}  // namespace
+
+const PanelWindow* Panel::Window(uint32_t id) const { return WindowIn(windows_, id); }
+
+PanelWindow* Panel::MutableWindow(uint32_t id) { return WindowIn(windows_, id); }
 
 WindowCanvas& Panel::Canvas(uint32_t id) {
   PanelWindow* w = MutableWindow(id);
@@ -116,20 +124,20 @@ std::vector<Rect> Panel::Render(uint32_t window_id, bool full) {
   return w->canvas->Render(options, full);
 }
 
-std::pair<const PlacedGauge*, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
+std::pair<int, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
   // The topmost gauge with something to click wins; failing that, the
   // topmost with a help text there.
-  const PlacedGauge* help_gauge = nullptr;
+  int help_gauge = -1;
   MouseHit help_hit;
-  for (auto it = w.gauges.rbegin(); it != w.gauges.rend(); ++it) {
-    const PlacedGauge& g = *it;
+  for (int i = static_cast<int>(w.gauges.size()) - 1; i >= 0; --i) {
+    const PlacedGauge& g = w.gauges[i];
     if (x < g.rect.x || y < g.rect.y || x >= g.rect.x + g.rect.width || y >= g.rect.y + g.rect.height) continue;
     const int gx = static_cast<int>(std::floor((x - g.rect.x) / g.scale_x));
     const int gy = static_cast<int>(std::floor((y - g.rect.y) / g.scale_y));
     const MouseHit hit = g.mouse->At(gx, gy);
-    if (hit.kind != MouseHit::None) return {&g, hit};
-    if (help_gauge == nullptr && hit.help_id != 0) {
-      help_gauge = &g;
+    if (hit.kind != MouseHit::None) return {i, hit};
+    if (help_gauge < 0 && hit.help_id != 0) {
+      help_gauge = i;
       help_hit = hit;
     }
   }
@@ -141,8 +149,8 @@ PointerInfo Panel::Pointer(uint32_t window_id, int x, int y) const {
   const PanelWindow* w = Window(window_id);
   if (w == nullptr) return info;
   auto [g, hit] = Find(*w, x, y);
-  if (g == nullptr) return info;
-  info.gauge = g->placement->gauge;
+  if (g < 0) return info;
+  info.gauge = w->gauges[g].placement->gauge;
   info.cursor = hit.cursor;
   info.help_id = hit.help_id;
   info.help_text = std::string(HelpText(hit.help_id));
@@ -194,7 +202,7 @@ std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
   // per cell finds what the whole cell finds. Runs of equal cells in a row
   // become one area, and an area grows downwards while the next row has
   // the same run.
-  using Key = std::tuple<const PlacedGauge*, const MouseRect*, uint32_t>;
+  using Key = std::tuple<int, const MouseRect*, uint32_t>;
   struct Open {
     HitArea area;
     Key key;
@@ -212,14 +220,14 @@ std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
         if (Key{g2, hit2.child, hit2.help_id} != key) break;
         ++end;
       }
-      if (g != nullptr) {
+      if (g >= 0) {
         HitArea a;
         a.rect = {cx[i], cy[j], cx[end] - cx[i], cy[j + 1] - cy[j]};
-        a.gauge = static_cast<int>(g - w->gauges.data());
+        a.gauge = g;
         a.cursor = hit.cursor;
         a.help_id = hit.help_id;
         if (hit.child != nullptr) {
-          const auto& children = g->mouse->children();
+          const auto& children = w->gauges[g].mouse->children();
           for (size_t c = 0; c < children.size(); ++c)
             if (children[c].rect == hit.child) a.child = static_cast<int>(c);
           a.mouse_flags = hit.child->mouse_flags;
@@ -272,8 +280,8 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   }
   if (mouse_flags & kMouseLeftSingle) lever_.reset();
   auto [found, hit] = Find(*w, x, y);
-  if (found == nullptr || hit.kind == MouseHit::None) return report;
-  PlacedGauge& g = const_cast<PlacedGauge&>(*found);
+  if (found < 0 || hit.kind == MouseHit::None) return report;
+  PlacedGauge& g = w->gauges[found];
   const auto [gx, gy] = gauge_point(g);
   recording_ = &report;
   const ClickOutcome out = vantor::Click(*g.mouse, gx, gy, mouse_flags, *this);
