@@ -949,5 +949,25 @@ TEST(RenderWindow, WritesAndReadsBackPng) {
   EXPECT_THROW(reread.SetBackground(path + ".missing"), std::runtime_error);
 }
 
+// A picture that cannot be decoded makes the frame fail with an error
+// naming it; the Cairo context it was drawn with goes all the same (the
+// sanitizer build's leak check fails this test if it stays).
+TEST(RenderWindow, AnUndecodablePictureFailsTheFrameAndLeavesNoContextBehind) {
+  auto module = LoadedModule::Load(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_5.gau");
+  test::RecordingSink sink;
+  const ActiveSink active(&sink);
+  GaugeInstance gauge(*module, module->gauge("Same"), &sink, 1);
+  gauge.Update({sink.vars, FailureSet{}, &sink});
+  ASSERT_EQ(gauge.width(), 2) << "the base picture decodes";
+  WindowCanvas window(4, 4);
+  window.Place(&gauge, 1, 1);
+  try {
+    window.Render({});
+    ADD_FAILURE() << "a frame was drawn from a picture that cannot be decoded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("bitmap 2"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace vantor
