@@ -5,6 +5,8 @@
 //                     (what a change of lighting costs)
 //   incremental frame a few variables moved, only their gauges redrawn
 //                     and composited
+//   update            the same variables moved, every gauge's elements
+//                     brought up to date, nothing drawn
 // The summary prints full / memcpy (target: at most 2) and
 // full / incremental (target: at least 20).
 #include <benchmark/benchmark.h>
@@ -85,6 +87,18 @@ void BM_IncrementalFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Update(benchmark::State& state) {
+  Panel& panel = TheTestPanel();
+  double step = 0;
+  for (auto _ : state) {
+    step += 1;
+    panel.vars().Set(0x186, 2300 + std::fmod(step, 200));  // ENGINE_RPM
+    panel.vars().Set(0x1a0, 640 + std::fmod(step, 40));    // OIL_TEMPERATURE, Rankine
+    panel.Update(true);
+  }
+}
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {

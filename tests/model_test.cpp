@@ -129,6 +129,7 @@ struct ModuleVocabulary {
   std::map<uint32_t, std::string> key_events;
   std::map<uint32_t, std::string> failure_keys;
   std::map<uint32_t, std::string> help_ids;
+  std::map<uint32_t, std::set<int32_t>> highlights;  // variable -> selections of the strings that show it
 };
 
 std::vector<const ModuleVar*> BoundVars(Element* e) {
@@ -160,6 +161,11 @@ void WalkElements(Element* e, const std::string& where, ModuleVocabulary& found)
   for (const ModuleVar* v : BoundVars(e))
     if (v->id != 0) found.variables.emplace(v->id, where);
   for (const FailureRecord* f = e->failures; f && f->key != 0; ++f) found.failure_keys.emplace(f->key, where);
+  if (e->kind == kString) {
+    const auto* s = reinterpret_cast<StringElement*>(e);
+    for (const HighlightEntry* h = s->highlights; h && h->selection != 0; ++h)
+      for (const ModuleVar& v : s->vars) found.highlights[v.id].insert(h->selection);
+  }
   for (Element** child = e->children; child && *child; ++child) WalkElements(*child, where, found);
 }
 
@@ -214,6 +220,24 @@ TEST(ModuleVocabulary, KeyEventsAreExactlyTheOnesTheGaugesSend) {
   for (auto& [id, where] : Found().key_events) EXPECT_NE(FindKeyEvent(id), nullptr) << Hex(id) << " sent by " << where;
   for (const KeyEventInfo& k : KeyEventCatalogue()) EXPECT_TRUE(Found().key_events.count(k.id)) << k.name << " is sent by no gauge";
   EXPECT_TRUE(Found().key_events.count(0x100b2)) << "the ADF hundreds knob sends the whole frequency";
+}
+
+TEST(ModuleVocabulary, EachTuningHighlightLightsTheStringThatShowsWhatItTunes) {
+  int lit = 0;
+  for (const KeyEventInfo& k : KeyEventCatalogue()) {
+    if (k.highlight == 0) continue;
+    ++lit;
+    Aircraft a;
+    a.avionics.KeyEvent(k.id, 0);
+    std::vector<uint32_t> tuned;
+    for (const VariableInfo& v : VariableCatalogue())
+      if (a.vars.Get(v.id) != v.initial) tuned.push_back(v.id);
+    ASSERT_EQ(tuned.size(), 1u) << k.name << " tunes one frequency";
+    EXPECT_TRUE(Found().highlights.count(tuned[0]) && Found().highlights.at(tuned[0]).count(k.highlight))
+        << k.name << " lights selection " << k.highlight << ", which no string showing " << NameOf(tuned[0])
+        << " lists";
+  }
+  EXPECT_EQ(lit, 16) << "each of the 16 COM and NAV tuning events lights what it tunes";
 }
 
 TEST(ModuleVocabulary, FailureKeysAndHelpIdsAreExplained) {
@@ -514,6 +538,26 @@ TEST(Power, SwitchesDecideWhichBusesAreDark) {
     EXPECT_TRUE(failures.Active(14));
     EXPECT_EQ(failures.keys().size(), 2u + c.main_dark + c.avionics_dark);
   }
+}
+
+TEST(Power, ListsExactlyTheFailureKeysItMoves) {
+  // Every catalogued key, from a set without it and from one with it, under
+  // every position of the switches that matter.
+  std::set<uint32_t> moved;
+  for (double battery : {0, 1})
+    for (double avionics : {0, 1}) {
+      Aircraft a;
+      a.vars.Set(0x16c, battery);
+      a.vars.Set(0x2e4, avionics);
+      FailureSet none, all;
+      for (const FailureKeyInfo& f : FailureKeyCatalogue()) all.Set(f.key, true);
+      a.avionics.PowerFailures(none);
+      a.avionics.PowerFailures(all);
+      for (const FailureKeyInfo& f : FailureKeyCatalogue())
+        if (none.Active(f.key) || !all.Active(f.key)) moved.insert(f.key);
+    }
+  const std::span<const uint32_t> listed = Avionics::PowerFailureKeys();
+  EXPECT_EQ(std::set<uint32_t>(listed.begin(), listed.end()), moved);
 }
 
 // ---------------------------------------------------------------------------

@@ -357,7 +357,8 @@ TEST(LoaderErrors, BitmapHeadersMustMatchTheirData) {
 // an empty resource or a header claiming more than the data holds is an
 // error, never a read through nothing or a picture of the claimed size.
 TEST(LoaderErrors, DecoderChecksWhatItIsGiven) {
-  const BitmapResource& real = ReadModuleFile(ModulePath("Vantorhsi")).bitmaps.begin()->second;
+  const ModuleFileInfo info = ReadModuleFile(ModulePath("Vantorhsi"));
+  const BitmapResource& real = info.bitmaps.begin()->second;
   BitmapResource huge = real;
   for (size_t at : {18, 22}) huge.bmp[at] = 0, huge.bmp[at + 1] = 0x40, huge.bmp[at + 2] = 0, huge.bmp[at + 3] = 0;
   const struct {

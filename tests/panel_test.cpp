@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 #include "app/session.h"
 #include "model/catalogue.h"
@@ -164,6 +165,19 @@ TEST(Panel, ADarkBusDarkensTheRadios) {
   EXPECT_EQ(com_failure(), FailureEffect::None);
   panel->failures().Set(9, true);  // the person fails the COM radios
   EXPECT_EQ(com_failure(), FailureEffect::Freeze);
+}
+
+TEST(Panel, EachPanelNumbersItsOwnGaugesFromOne) {
+  auto first = DefaultPanel();
+  auto second = DefaultPanel();
+  for (const Panel* panel : {first.get(), second.get()}) {
+    std::vector<uint32_t> serials;
+    for (const PanelWindow& w : panel->windows())
+      for (const PlacedGauge& g : w.gauges) serials.push_back(g.instance->serial());
+    std::vector<uint32_t> placing_order(serials.size());
+    std::iota(placing_order.begin(), placing_order.end(), 1u);
+    EXPECT_EQ(serials, placing_order) << (panel == first.get() ? "first" : "second") << " panel";
+  }
 }
 
 TEST(Panel, ScenarioTimeLoopsAndRejectsNonsense) {

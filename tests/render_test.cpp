@@ -89,7 +89,7 @@ class Fixture {
     header_.elements = top_;
   }
   std::unique_ptr<GaugeInstance> Updated(const FailureSet& failures = {}) {
-    auto gauge = std::make_unique<GaugeInstance>(module_.module(), &header_, &module_.sink());
+    auto gauge = module_.NewInstance(&header_);
     module_.Update(*gauge, failures);
     return gauge;
   }
@@ -975,6 +975,26 @@ TEST(RenderWindow, APictureTooLargeToDrawIsAnErrorNotACrash) {
       EXPECT_NE(std::string(e.what()).find("cannot make a picture of " + c.size + " pixels"), std::string::npos)
           << e.what();
     }
+  }
+}
+
+// A picture that cannot be decoded makes the frame fail with an error
+// naming it; the Cairo context it was drawn with goes all the same (the
+// sanitizer build's leak check fails this test if it stays).
+TEST(RenderWindow, AnUndecodablePictureFailsTheFrameAndLeavesNoContextBehind) {
+  auto module = LoadedModule::Load(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_8.gau");
+  test::RecordingSink sink;
+  const ActiveSink active(&sink);
+  GaugeInstance gauge(*module, module->gauge("Same"), &sink, 1);
+  gauge.Update({sink.vars, FailureSet{}, &sink});
+  ASSERT_EQ(gauge.width(), 2) << "the base picture decodes";
+  WindowCanvas window(4, 4);
+  window.Place(&gauge, 1, 1);
+  try {
+    window.Render({});
+    ADD_FAILURE() << "a frame was drawn from a picture that cannot be decoded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("bitmap 2"), std::string::npos) << e.what();
   }
 }
 

@@ -161,9 +161,12 @@ class Console {
     const MouseMap map(g.header()->mouse, g.width(), g.height());
     const ClickOutcome out =
         vantor::Click(map, arg.at("x").get<int32_t>(), arg.at("y").get<int32_t>(), kMouseLeftSingle, sink_);
-    const char* hit = out.hit.kind == MouseHit::Event ? "event" : out.hit.kind == MouseHit::Handler ? "handler" : "none";
-    return {{"ok", true},         {"hit", hit},           {"cursor", out.hit.cursor},
-            {"help_id", out.hit.help_id}, {"key_events", sink_.key_events}, {"windows", sink_.windows},
+    return {{"ok", true},
+            {"hit", HitKindName(out.hit.kind)},
+            {"cursor", out.hit.cursor},
+            {"help_id", out.hit.help_id},
+            {"key_events", sink_.key_events},
+            {"windows", sink_.windows},
             {"result", out.result}};
   }
 
@@ -213,7 +216,7 @@ class Console {
     if (found != instances_.end()) return *found->second;
     auto [m, g] = Find(name);
     if (g == nullptr) throw CommandError("no loaded gauge is named \"" + name + "\"");
-    return *instances_.emplace(name, std::make_unique<GaugeInstance>(*m, g, &sink_)).first->second;
+    return *instances_.emplace(name, std::make_unique<GaugeInstance>(*m, g, &sink_, ++serials_)).first->second;
   }
 
   // [gauge name, path] of an element handed over by a routine.
@@ -242,6 +245,7 @@ class Console {
   ConsoleSink sink_;
   std::vector<std::unique_ptr<LoadedModule>> modules_;
   std::map<std::string, std::unique_ptr<GaugeInstance>> instances_;
+  uint32_t serials_ = 0;  // the last serial number an instance got, kept across resets
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "render/cairo_ptr.h"
 #include "render/pictures.h"
 
 namespace vantor {
@@ -34,7 +35,8 @@ SurfacePtr Compose(Panel& panel) {
     height = std::max(height, w.config->height);
   }
   SurfacePtr out = NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
-  cairo_t* cr = cairo_create(out.get());
+  const ContextPtr context = DrawOn(out.get());
+  cairo_t* cr = context.get();
   cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
   cairo_paint(cr);
   int x = 0;
@@ -45,7 +47,6 @@ SurfacePtr Compose(Panel& panel) {
     cairo_paint(cr);
     x += w.config->width + kGap;
   }
-  cairo_destroy(cr);
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "services.h"
 
@@ -26,11 +28,6 @@ FailureEffect EffectOf(const Element& e, const FailureSet& failures) {
     }
   }
   return FailureEffect::None;
-}
-
-void Refresh(ModuleVar& var, const HostContext& c, bool zero) {
-  c.vars.Refresh(var);
-  if (zero && var.id != 0) var.current = 0;  // reads as 0 in every form
 }
 
 double Call(ValueCallback cb, Element* e, const ModuleVar& var) {
@@ -65,6 +62,128 @@ double RangeFraction(double v, double lo, double hi) {
 
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// What the renderer reads of an element's state, except its text: when none
+// of it moved, the gauge's picture need not be drawn again.
+struct Look {
+  bool hidden;
+  FailureEffect failure;
+  int frame;
+  double angle, offset_x, offset_y, rotation;
+  bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const ElementState& s) {
+  return {s.hidden, s.failure, s.frame, s.angle, s.offset_x, s.offset_y, s.rotation};
+}
+
+// One element brought up to date from its variables and value callbacks.
+struct Step {
+  const HostContext& host;
+  LoadedModule& module;
+  bool zero;   // a failure makes its variables read 0
+  bool first;  // the gauge's first update
+
+  void Refresh(ModuleVar& var) const {
+    host.vars.Refresh(var);
+    if (zero && var.id != 0) var.current = 0;  // reads as 0 in every form
+  }
+};
+
+// A string's text is compared before it is kept, so that an unchanged
+// display costs no copy and marks nothing.
+void ShowText(ElementState& s, std::string_view text) {
+  if (text == s.text) return;
+  s.text.assign(text);
+  s.changed = true;
+}
+
+void UpdateNeedle(ElementState& s, const Step& c) {
+  auto& n = *reinterpret_cast<NeedleElement*>(s.element);
+  c.Refresh(n.var);
+  s.value = Call(n.value, s.element, n.var);
+  const double target = n.table ? TableAngle(n, s.value) : Finite(s.value);
+  // A needle limited to a few degrees per update turns toward its value.
+  const double limit = n.max_degrees_per_update;
+  if (c.first || limit == 0 || std::fabs(target - s.angle) <= limit)
+    s.angle = target;
+  else
+    s.angle += target > s.angle ? limit : -limit;
+}
+
+void UpdateString(ElementState& s, const Step& c) {
+  auto& str = *reinterpret_cast<StringElement*>(s.element);
+  for (ModuleVar& v : str.vars) c.Refresh(v);
+  str.text = c.module.TextBuffer(&str);
+  if (str.value) {
+    s.value = str.value(s.element);
+    ShowText(s, {str.text, strnlen(str.text, str.chars)});
+  } else {
+    s.value = PlainValue(str.vars[0], c.host.vars);
+    ShowText(s, PlainText(s.value, str.chars));
+  }
+}
+
+void UpdateSlider(ElementState& s, const Step& c) {
+  auto& sl = *reinterpret_cast<SliderElement*>(s.element);
+  c.Refresh(sl.x_var);
+  c.Refresh(sl.y_var);
+  s.x_value = Call(sl.x_value, s.element, sl.x_var);
+  s.y_value = Call(sl.y_value, s.element, sl.y_var);
+  s.offset_x = Finite(s.x_value * sl.x_scale);
+  s.offset_y = Finite(s.y_value * sl.y_scale);
+}
+
+void UpdateIcon(ElementState& s, const Step& c) {
+  auto& icon = *reinterpret_cast<IconElement*>(s.element);
+  c.Refresh(icon.var);
+  s.value = icon.value ? icon.value(s.element) : PlainValue(icon.var, c.host.vars);
+  s.frame = IconFrame(s.value, icon.frames);
+}
+
+// The picture moves inside its window, the bitmap after it.
+void UpdateMovingImage(ElementState& s, const Step& c) {
+  auto& m = *reinterpret_cast<MovingImageElement*>(s.element);
+  c.Refresh(m.x_var);
+  c.Refresh(m.y_var);
+  s.x_value = Call(m.x_value, s.element, m.x_var);
+  s.y_value = Call(m.y_value, s.element, m.y_var);
+  const Image* picture = c.module.Bitmap(m.base.bitmap_id);
+  const Image* window = c.module.Bitmap(m.base.bitmap_id + 1);
+  if (picture && window) {
+    s.offset_x = -RangeFraction(s.x_value, m.x_min, m.x_max) * (picture->width - window->width);
+    s.offset_y = -RangeFraction(s.y_value, m.y_min, m.y_max) * (picture->height - window->height);
+  }
+}
+
+void UpdateSprite(ElementState& s, const Step& c) {
+  auto& sp = *reinterpret_cast<SpriteElement*>(s.element);
+  c.Refresh(sp.x_var);
+  c.Refresh(sp.y_var);
+  c.Refresh(sp.rotation_var);
+  s.x_value = Call(sp.x_value, s.element, sp.x_var);
+  s.y_value = Call(sp.y_value, s.element, sp.y_var);
+  s.rotation_value = Call(sp.rotation_value, s.element, sp.rotation_var);
+  s.offset_x = Finite(s.x_value * sp.x_scale);
+  s.offset_y = Finite(s.y_value * sp.y_scale);
+  s.rotation = Finite(s.rotation_value * sp.rotation_scale);
+}
+
+using StepFn = void (*)(ElementState&, const Step&);
+
+// Null for static images, which only show their picture, and for kinds
+// this host does not know.
+StepFn StepOf(uint32_t kind) {
+  switch (kind) {
+    case kNeedle: return UpdateNeedle;
+    case kString: return UpdateString;
+    case kSlider: return UpdateSlider;
+    case kIcon: return UpdateIcon;
+    case kMovingImage: return UpdateMovingImage;
+    case kSprite: return UpdateSprite;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 double TableAngle(const NeedleElement& n, double value) {
@@ -98,9 +217,8 @@ int IconFrame(double value, uint32_t frames) {
   return static_cast<int>(value);
 }
 
-GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink)
-    : module_(module), header_(header), sink_(sink) {
-  static uint32_t serial = 0;
+GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink, uint32_t serial)
+    : module_(module), header_(header), sink_(sink), serial_(serial) {
   if (header->elements && header->elements[0]) Collect(header->elements[0], {}, -1, 0);
   if (!states_.empty()) {
     if (const Image* base = module.Bitmap(states_[0].element->bitmap_id)) {
@@ -110,7 +228,7 @@ GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceS
   }
   ActiveSink active(sink_);
   if (header->routine1) header->routine1();
-  if (header->routine2) header->routine2(++serial);
+  if (header->routine2) header->routine2(serial);
   if (header->callback) header->callback(header, 2, 0);
 }
 
@@ -151,92 +269,16 @@ void GaugeInstance::Update(const HostContext& context) {
 
 void GaugeInstance::UpdateElement(ElementState& s, const HostContext& c) {
   Element* e = s.element;
-  const ElementState before = s;
+  const Look before = LookOf(s);
   s.failure = EffectOf(*e, c.failures);
-  if (s.failure == FailureEffect::Freeze && !first_update_) {
-    s.hidden = (e->draw_flags & kHidden) != 0;
-    s.changed = s.hidden != before.hidden || before.failure != s.failure;
-    return;
-  }
-  const bool zero = s.failure == FailureEffect::Zero;
-
-  switch (e->kind) {
-    case kNeedle: {
-      auto* n = reinterpret_cast<NeedleElement*>(e);
-      Refresh(n->var, c, zero);
-      s.value = Call(n->value, e, n->var);
-      const double target = n->table ? TableAngle(*n, s.value) : Finite(s.value);
-      const double step = n->max_degrees_per_update;
-      if (first_update_ || step == 0 || std::fabs(target - s.angle) <= step)
-        s.angle = target;
-      else
-        s.angle += target > s.angle ? step : -step;
-      break;
-    }
-    case kString: {
-      auto* str = reinterpret_cast<StringElement*>(e);
-      for (ModuleVar& v : str->vars) Refresh(v, c, zero);
-      str->text = module_.TextBuffer(str);
-      if (str->value) {
-        s.value = str->value(e);
-        s.text.assign(str->text, strnlen(str->text, str->chars));
-      } else {
-        s.value = PlainValue(str->vars[0], c.vars);
-        s.text = PlainText(s.value, str->chars);
-      }
-      break;
-    }
-    case kSlider: {
-      auto* sl = reinterpret_cast<SliderElement*>(e);
-      Refresh(sl->x_var, c, zero);
-      Refresh(sl->y_var, c, zero);
-      s.x_value = Call(sl->x_value, e, sl->x_var);
-      s.y_value = Call(sl->y_value, e, sl->y_var);
-      s.offset_x = Finite(s.x_value * sl->x_scale);
-      s.offset_y = Finite(s.y_value * sl->y_scale);
-      break;
-    }
-    case kIcon: {
-      auto* icon = reinterpret_cast<IconElement*>(e);
-      Refresh(icon->var, c, zero);
-      s.value = icon->value ? icon->value(e) : PlainValue(icon->var, c.vars);
-      s.frame = IconFrame(s.value, icon->frames);
-      break;
-    }
-    case kMovingImage: {
-      auto* m = reinterpret_cast<MovingImageElement*>(e);
-      Refresh(m->x_var, c, zero);
-      Refresh(m->y_var, c, zero);
-      s.x_value = Call(m->x_value, e, m->x_var);
-      s.y_value = Call(m->y_value, e, m->y_var);
-      const Image* picture = module_.Bitmap(e->bitmap_id);
-      const Image* window = module_.Bitmap(e->bitmap_id + 1);
-      if (picture && window) {
-        s.offset_x = -RangeFraction(s.x_value, m->x_min, m->x_max) * (picture->width - window->width);
-        s.offset_y = -RangeFraction(s.y_value, m->y_min, m->y_max) * (picture->height - window->height);
-      }
-      break;
-    }
-    case kSprite: {
-      auto* sp = reinterpret_cast<SpriteElement*>(e);
-      Refresh(sp->x_var, c, zero);
-      Refresh(sp->y_var, c, zero);
-      Refresh(sp->rotation_var, c, zero);
-      s.x_value = Call(sp->x_value, e, sp->x_var);
-      s.y_value = Call(sp->y_value, e, sp->y_var);
-      s.rotation_value = Call(sp->rotation_value, e, sp->rotation_var);
-      s.offset_x = Finite(s.x_value * sp->x_scale);
-      s.offset_y = Finite(s.y_value * sp->y_scale);
-      s.rotation = Finite(s.rotation_value * sp->rotation_scale);
-      break;
-    }
-    default: break;  // static images only show their picture
-  }
+  s.changed = first_update_;
+  // A frozen element keeps what it showed; only its flag and failure move.
+  if (s.failure != FailureEffect::Freeze || first_update_)
+    if (const StepFn step = StepOf(e->kind))
+      step(s, {c, module_, s.failure == FailureEffect::Zero, first_update_});
   // Value callbacks may have set or cleared the flag on their own element.
   s.hidden = (e->draw_flags & kHidden) != 0;
-  s.changed = first_update_ || s.hidden != before.hidden || s.failure != before.failure ||
-              s.text != before.text || s.frame != before.frame || s.angle != before.angle ||
-              s.offset_x != before.offset_x || s.offset_y != before.offset_y || s.rotation != before.rotation;
+  if (!(LookOf(s) == before)) s.changed = true;
 }
 
 }  // namespace vantor

@@ -12,10 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "failure_set.h"
 #include "gauge.h"
 #include "module.h"
 #include "variables.h"
@@ -23,20 +23,6 @@
 namespace vantor {
 
 class ServiceSink;
-
-// Failures the host reports, by failure key.
-class FailureSet {
- public:
-  void Set(uint32_t key, bool failed) {
-    if (failed) keys_.insert(key);
-    else keys_.erase(key);
-  }
-  bool Active(uint32_t key) const { return keys_.count(key) != 0; }
-  const std::set<uint32_t>& keys() const { return keys_; }
-
- private:
-  std::set<uint32_t> keys_;
-};
 
 // What a failure action does to an element while its key is reported.
 enum class FailureEffect {
@@ -77,15 +63,19 @@ struct HostContext {
 
 class GaugeInstance {
  public:
-  GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink);
+  // The serial number goes to routine 2; the owner counts its own gauges
+  // (a panel's are 1, 2, 3… in placing order, whatever else the process runs).
+  GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink, uint32_t serial);
   ~GaugeInstance();
   GaugeInstance(const GaugeInstance&) = delete;
   GaugeInstance& operator=(const GaugeInstance&) = delete;
 
   void Update(const HostContext& context);
 
-  LoadedModule& module() const { return module_; }
+  LoadedModule& module() { return module_; }
+  const LoadedModule& module() const { return module_; }
   GaugeHeader* header() const { return header_; }
+  uint32_t serial() const { return serial_; }
   const std::string name() const { return header_->name; }
   // Size of the base picture: the gauge's own pixel size.
   int width() const { return width_; }
@@ -100,6 +90,7 @@ class GaugeInstance {
   LoadedModule& module_;
   GaugeHeader* header_;
   ServiceSink* sink_;
+  uint32_t serial_;
   std::vector<ElementState> states_;
   bool first_update_ = true;
   int width_ = 0, height_ = 0;

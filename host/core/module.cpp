@@ -164,7 +164,7 @@ char* LoadedModule::TextBuffer(StringElement* element) {
   return buffer.data();
 }
 
-const Image* LoadedModule::Bitmap(int32_t id) {
+const Image* LoadedModule::Bitmap(int32_t id) const {
   auto found = images_.find(id);
   if (found != images_.end()) return found->second.get();
   auto resource = file_.bitmaps.find(static_cast<uint32_t>(id));

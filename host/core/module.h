@@ -40,7 +40,7 @@ class LoadedModule {
   // character count and the terminating zero, kept as long as the module.
   char* TextBuffer(StringElement* element);
   // A bitmap decoded once and kept; null if the module has no such id.
-  const Image* Bitmap(int32_t id);
+  const Image* Bitmap(int32_t id) const;
 
  private:
   LoadedModule() = default;
@@ -53,7 +53,7 @@ class LoadedModule {
   uint32_t module_id_ = 0, status_ = 0, reserved_ = 0, module_version_ = 0;
   std::vector<GaugeHeader*> gauges_;
   std::map<StringElement*, std::vector<char>> text_buffers_;
-  std::map<int32_t, std::unique_ptr<Image>> images_;
+  mutable std::map<int32_t, std::unique_ptr<Image>> images_;  // decoded on first use
 };
 
 }  // namespace vantor

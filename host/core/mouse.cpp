@@ -2,6 +2,15 @@
 
 namespace vantor {
 
+const char* HitKindName(MouseHit::Kind kind) {
+  switch (kind) {
+    case MouseHit::Event: return "event";
+    case MouseHit::Handler: return "handler";
+    case MouseHit::None: break;
+  }
+  return "none";
+}
+
 MouseMap::MouseMap(const MouseRect* list, int gauge_width, int gauge_height) {
   if (list == nullptr) return;
   std::vector<Box> open;  // enclosing parents, innermost last

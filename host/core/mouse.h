@@ -42,6 +42,10 @@ struct MouseHit {
   uint32_t help_id = 0;
 };
 
+// How the console and the viewer name what a click found: "none", "event"
+// or "handler".
+const char* HitKindName(MouseHit::Kind kind);
+
 class MouseMap {
  public:
   static constexpr int kMaxEntries = 1024;

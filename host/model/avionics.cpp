@@ -166,6 +166,7 @@ constexpr uint32_t kEngineCombustion = 0x169;
 constexpr uint32_t kPrimerStrokes = 0x8001;
 constexpr uint32_t kMainBusFailure = 20;
 constexpr uint32_t kAvionicsBusFailure = 21;
+constexpr uint32_t kPowerFailureKeys[] = {kMainBusFailure, kAvionicsBusFailure};
 
 template <class Table>
 auto Row(const Table& table, uint32_t event) -> decltype(&table[0]) {
@@ -285,5 +286,7 @@ void Avionics::PowerFailures(FailureSet& failures) const {
   failures.Set(kMainBusFailure, !main_bus);
   failures.Set(kAvionicsBusFailure, !avionics_bus);
 }
+
+std::span<const uint32_t> Avionics::PowerFailureKeys() { return kPowerFailureKeys; }
 
 }  // namespace vantor

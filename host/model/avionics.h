@@ -6,8 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "core/gauge_instance.h"
+#include "core/failure_set.h"
 #include "core/variables.h"
 
 namespace vantor {
@@ -32,6 +33,9 @@ class Avionics {
   // Sets failure key 20 while the main bus is dark and 21 while the avionics
   // bus is, and clears them otherwise; every other key is left alone.
   void PowerFailures(FailureSet& failures) const;
+  // The failure keys PowerFailures sets and clears: the switches own them,
+  // so a person cannot fail them by hand.
+  static std::span<const uint32_t> PowerFailureKeys();
 
  private:
   VariableStore& vars_;

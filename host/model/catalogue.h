@@ -26,6 +26,7 @@ struct VariableInfo {
 struct KeyEventInfo {
   uint32_t id;
   std::string_view name;
+  int32_t highlight;        // the highlight selection a tuning event lights on its radio; 0 none
   std::string_view effect;  // what the avionics model does with it
 };
 

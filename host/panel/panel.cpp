@@ -8,18 +8,6 @@
 
 namespace vantor {
 
-std::optional<int> SelectionOfKeyEvent(uint32_t e) {
-  // The COM strings light their MHz digits (selection 4) or decimals (5)
-  // while those are tuned; the NAV strings light both together (1).
-  switch (e) {
-    case 0x10064: case 0x10065: case 0x10384: case 0x10385: return 4;
-    case 0x10066: case 0x10067: case 0x10386: case 0x10388: return 5;
-    case 0x10068: case 0x10069: case 0x1006a: case 0x1006b:
-    case 0x1006c: case 0x1006d: case 0x1006e: case 0x1006f: return 1;
-    default: return std::nullopt;
-  }
-}
-
 Panel::Panel(PanelConfig config, const std::string& module_dir)
     : config_(std::move(config)), avionics_(vars_), renderer_(std::make_shared<GaugeRenderer>()) {
   PrepareVariables(vars_);
@@ -51,7 +39,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       LoadedModule& module = *modules_.at(p.module);
       PlacedGauge& g = w.gauges.emplace_back();
       g.placement = &p;
-      g.instance = std::make_unique<GaugeInstance>(module, module.gauge(p.gauge), this);
+      g.instance = std::make_unique<GaugeInstance>(module, module.gauge(p.gauge), this, ++serials_);
       const GaugeInstance& gi = *g.instance;
       const PixelSize size = PlacedSize(p, gi.header()->default_width_mm, gi.width(), gi.height());
       g.rect = {p.x, p.y, size.width, size.height};
@@ -69,13 +57,21 @@ Panel::~Panel() {
   windows_.clear();  // the gauges go before their modules
 }
 
-const PanelWindow* Panel::Window(uint32_t id) const {
-  for (const PanelWindow& w : windows_)
+namespace {
+
+// The window of that id in a const or a mutable list; null if none.
+template <class Windows>
+auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
+  for (auto& w : windows)
     if (w.config->id == id) return &w;
   return nullptr;
 }
 
-PanelWindow* Panel::MutableWindow(uint32_t id) { return const_cast<PanelWindow*>(Window(id)); }
+}  // namespace
+
+const PanelWindow* Panel::Window(uint32_t id) const { return WindowIn(windows_, id); }
+
+PanelWindow* Panel::MutableWindow(uint32_t id) { return WindowIn(windows_, id); }
 
 WindowCanvas& Panel::Canvas(uint32_t id) {
   PanelWindow* w = MutableWindow(id);
@@ -135,20 +131,20 @@ std::vector<Rect> Panel::Render(uint32_t window_id, bool full) {
   return w->canvas->Render(options, full);
 }
 
-std::pair<const PlacedGauge*, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
+std::pair<int, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
   // The topmost gauge with something to click wins; failing that, the
   // topmost with a help text there.
-  const PlacedGauge* help_gauge = nullptr;
+  int help_gauge = -1;
   MouseHit help_hit;
-  for (auto it = w.gauges.rbegin(); it != w.gauges.rend(); ++it) {
-    const PlacedGauge& g = *it;
+  for (int i = static_cast<int>(w.gauges.size()) - 1; i >= 0; --i) {
+    const PlacedGauge& g = w.gauges[i];
     if (x < g.rect.x || y < g.rect.y || x >= g.rect.x + g.rect.width || y >= g.rect.y + g.rect.height) continue;
     const int gx = static_cast<int>(std::floor((x - g.rect.x) / g.scale_x));
     const int gy = static_cast<int>(std::floor((y - g.rect.y) / g.scale_y));
     const MouseHit hit = g.mouse->At(gx, gy);
-    if (hit.kind != MouseHit::None) return {&g, hit};
-    if (help_gauge == nullptr && hit.help_id != 0) {
-      help_gauge = &g;
+    if (hit.kind != MouseHit::None) return {i, hit};
+    if (help_gauge < 0 && hit.help_id != 0) {
+      help_gauge = i;
       help_hit = hit;
     }
   }
@@ -160,8 +156,8 @@ PointerInfo Panel::Pointer(uint32_t window_id, int x, int y) const {
   const PanelWindow* w = Window(window_id);
   if (w == nullptr) return info;
   auto [g, hit] = Find(*w, x, y);
-  if (g == nullptr) return info;
-  info.gauge = g->placement->gauge;
+  if (g < 0) return info;
+  info.gauge = w->gauges[g].placement->gauge;
   info.cursor = hit.cursor;
   info.help_id = hit.help_id;
   info.help_text = std::string(HelpText(hit.help_id));
@@ -213,7 +209,7 @@ std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
   // per cell finds what the whole cell finds. Runs of equal cells in a row
   // become one area, and an area grows downwards while the next row has
   // the same run.
-  using Key = std::tuple<const PlacedGauge*, const MouseRect*, uint32_t>;
+  using Key = std::tuple<int, const MouseRect*, uint32_t>;
   struct Open {
     HitArea area;
     Key key;
@@ -231,14 +227,14 @@ std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
         if (Key{g2, hit2.child, hit2.help_id} != key) break;
         ++end;
       }
-      if (g != nullptr) {
+      if (g >= 0) {
         HitArea a;
         a.rect = {cx[i], cy[j], cx[end] - cx[i], cy[j + 1] - cy[j]};
-        a.gauge = static_cast<int>(g - w->gauges.data());
+        a.gauge = g;
         a.cursor = hit.cursor;
         a.help_id = hit.help_id;
         if (hit.child != nullptr) {
-          const auto& children = g->mouse->children();
+          const auto& children = w->gauges[g].mouse->children();
           for (size_t c = 0; c < children.size(); ++c)
             if (children[c].rect == hit.child) a.child = static_cast<int>(c);
           a.mouse_flags = hit.child->mouse_flags;
@@ -291,8 +287,8 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   }
   if (mouse_flags & kMouseLeftSingle) lever_.reset();
   auto [found, hit] = Find(*w, x, y);
-  if (found == nullptr || hit.kind == MouseHit::None) return report;
-  PlacedGauge& g = const_cast<PlacedGauge&>(*found);
+  if (found < 0 || hit.kind == MouseHit::None) return report;
+  PlacedGauge& g = w->gauges[found];
   const auto [gx, gy] = gauge_point(g);
   recording_ = &report;
   const ClickOutcome out = vantor::Click(*g.mouse, gx, gy, mouse_flags, *this);
@@ -303,8 +299,8 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   if (out.acted && out.hit.kind == MouseHit::Handler && (out.hit.child->mouse_flags & kMouseDrag))
     lever_ = HeldLever{window_id, &g, out.hit.child, gx - out.hit.local.x, gy - out.hit.local.y};
   if (out.acted && out.hit.kind == MouseHit::Event)
-    if (auto selection = SelectionOfKeyEvent(out.hit.child->key_event)) {
-      g.selections = {*selection};
+    if (const KeyEventInfo* event = FindKeyEvent(out.hit.child->key_event); event && event->highlight != 0) {
+      g.selections = {event->highlight};
       g.selection_left = kHighlightSeconds;
     }
   return report;

@@ -154,7 +154,9 @@ class Panel : public ServiceSink {
  private:
   PanelWindow* MutableWindow(uint32_t id);
   int32_t SetVisible(const char* op, uint32_t id, std::optional<bool> visible);
-  std::pair<const PlacedGauge*, MouseHit> Find(const PanelWindow& w, int x, int y) const;
+  // The index of the placed gauge that a window point finds, -1 for none,
+  // and what it finds there.
+  std::pair<int, MouseHit> Find(const PanelWindow& w, int x, int y) const;
 
   PanelConfig config_;
   std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
@@ -169,6 +171,7 @@ class Panel : public ServiceSink {
   double speed_ = 1;
   double time_ = 0;
   uint64_t layout_version_ = 0;
+  uint32_t serials_ = 0;  // the last serial number a gauge of this panel got
 
   // What a click is doing, while it runs.
   ClickReport* recording_ = nullptr;
@@ -182,8 +185,5 @@ class Panel : public ServiceSink {
   };
   std::optional<HeldLever> lever_;
 };
-
-// The radios' highlight selection that a tuning key event lights.
-std::optional<int> SelectionOfKeyEvent(uint32_t key_event);
 
 }  // namespace vantor

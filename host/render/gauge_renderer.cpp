@@ -24,7 +24,7 @@ struct Box {
 // whether black is left out, and how they are resampled.
 struct Brush {
   PictureCache& pictures;
-  LoadedModule& module;
+  const LoadedModule& module;
   Light light;
   bool black_keyed;
   cairo_filter_t filter;

@@ -49,7 +49,7 @@ uint32_t Lit(uint32_t rgb, Light light) {
          Scaled(rgb & 0xFF, t.b);
 }
 
-cairo_surface_t* PictureCache::Get(LoadedModule& module, int32_t id, PictureUse use, Light light) {
+cairo_surface_t* PictureCache::Get(const LoadedModule& module, int32_t id, PictureUse use, Light light) {
   if (use == PictureUse::WindowShows) light = Light::Full;
   Key key{module.path(), id, use, light};
   auto found = surfaces_.find(key);

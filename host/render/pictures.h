@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/module.h"
+#include "render/cairo_ptr.h"
 #include "render/options.h"
 
 namespace vantor {
@@ -46,11 +47,6 @@ enum class PictureUse {
   WindowOver,   // a window's own marks: every colour but (0, 0, 0) and (1, 1, 1)
 };
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
 // A blank image surface. Throws std::runtime_error naming the size when
 // cairo cannot make it (too large, out of memory): a failed surface has no
 // pixels to write into.
@@ -60,7 +56,7 @@ class PictureCache {
  public:
   // Null when the module has no bitmap of that id. The surface belongs to
   // the cache. Masks (WindowShows) do not depend on the light.
-  cairo_surface_t* Get(LoadedModule& module, int32_t id, PictureUse use, Light light);
+  cairo_surface_t* Get(const LoadedModule& module, int32_t id, PictureUse use, Light light);
   // How many surfaces have been built: each decoded bitmap is converted
   // once per use and light, however often it is drawn.
   size_t built() const { return surfaces_.size(); }

@@ -38,14 +38,15 @@ Light BackgroundLight(const RenderOptions& options) { return LightFor(kDrawFlood
 SurfacePtr FittedBackground(cairo_surface_t* picture, Light light, int width, int height) {
   SurfacePtr fitted = NewSurface(width, height);
   const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
-  cairo_t* cr = cairo_create(fitted.get());
+  ContextPtr context = DrawOn(fitted.get());
+  cairo_t* cr = context.get();
   if (pw > 0 && ph > 0) cairo_scale(cr, double(width) / pw, double(height) / ph);
   cairo_set_source_surface(cr, picture, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   // Stretching must not blend the edge pixels with the nothing beyond.
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
-  cairo_destroy(cr);
+  context.reset();
   cairo_surface_flush(fitted.get());
   unsigned char* data = cairo_image_surface_get_data(fitted.get());
   const int stride = cairo_image_surface_get_stride(fitted.get());
@@ -152,17 +153,19 @@ void WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   p.stale = false;
   p.opaque = false;
   if (p.rect.empty() || p.gauge->width() <= 0 || p.gauge->height() <= 0) return;
-  cairo_t* cr = cairo_create(p.picture.get());
+  ContextPtr context = DrawOn(p.picture.get());
+  cairo_t* cr = context.get();
   cairo_scale(cr, double(p.rect.width) / p.gauge->width(), double(p.rect.height) / p.gauge->height());
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
   renderer_->Draw(cr, *p.gauge, own);
-  cairo_destroy(cr);
+  context.reset();
   p.opaque = Opaque(p.picture.get());
 }
 
 void WindowCanvas::Composite(const Rect& area) {
-  cairo_t* cr = cairo_create(surface_.get());
+  const ContextPtr context = DrawOn(surface_.get());
+  cairo_t* cr = context.get();
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -178,7 +181,6 @@ void WindowCanvas::Composite(const Rect& area) {
     cairo_rectangle(cr, part.x, part.y, part.width, part.height);
     cairo_fill(cr);
   }
-  cairo_destroy(cr);
 }
 
 void WindowCanvas::WritePng(const std::string& path) const {

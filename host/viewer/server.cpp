@@ -124,14 +124,6 @@ uint32_t MouseAction(const std::string& action) {
   throw Refusal(400, "\"action\" must be \"click\", \"drag\" or \"repeat\"");
 }
 
-const char* HitName(MouseHit::Kind kind) {
-  switch (kind) {
-    case MouseHit::Event: return "event";
-    case MouseHit::Handler: return "handler";
-    default: return "none";
-  }
-}
-
 // Every endpoint's answer to what goes wrong: a clear status and a JSON
 // message, never an exception out of a connection thread.
 template <class Handler>
@@ -315,7 +307,7 @@ void Server::Route() {
       json events = json::array(), windows = json::array();
       for (auto [event, value] : r.key_events) events.push_back({{"event", event}, {"value", value}});
       for (const WindowChange& c : r.windows) windows.push_back({{"op", c.op}, {"window", c.id}, {"result", c.result}});
-      answer = {{"hit", HitName(r.hit)},        {"acted", r.acted},
+      answer = {{"hit", HitKindName(r.hit)},        {"acted", r.acted},
                 {"result", r.result},           {"gauge", r.pointer.gauge},
                 {"cursor", r.pointer.cursor},   {"help", r.pointer.help_text},
                 {"key_events", events},         {"windows", windows},
@@ -351,7 +343,7 @@ void Server::Route() {
     const bool failed = Boolean(body, "failed");
     bool active = false;
     simulation_.Run([&](Panel& panel) {
-      if (SetByPower(panel, info->key))
+      if (SetByPower(info->key))
         throw Refusal(400, "failure key " + std::to_string(key) +
                                " follows the power switches: turn the battery or the avionics master off instead");
       panel.failures().Set(info->key, failed);

@@ -71,16 +71,7 @@ Range SettableRange(const VariableInfo& v) {
   return {v.min - width, v.max + width};
 }
 
-bool SetByPower(Panel& panel, uint32_t key) {
-  // The power model either sets a key it owns on an empty set or clears
-  // it from a set that holds it, whatever the switches say.
-  FailureSet none, only;
-  only.Set(key, true);
-  const Avionics& avionics = panel.avionics();
-  avionics.PowerFailures(none);
-  avionics.PowerFailures(only);
-  return none.Active(key) || !only.Active(key);
-}
+bool SetByPower(uint32_t key) { return std::ranges::count(Avionics::PowerFailureKeys(), key) != 0; }
 
 json StateJson(Panel& panel, double dpi) {
   json windows = json::array();
@@ -132,7 +123,7 @@ json StateJson(Panel& panel, double dpi) {
                         {"system", f.system},
                         {"failed", panel.failures().Active(f.key)},
                         {"active", effective.Active(f.key)},
-                        {"power", SetByPower(panel, f.key)}});
+                        {"power", SetByPower(f.key)}});
   return {{"panel", panel.config().path},
           {"dpi", dpi},
           {"layout_version", panel.layout_version()},

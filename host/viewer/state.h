@@ -38,6 +38,6 @@ struct Range {
 Range SettableRange(const VariableInfo& variable);
 
 // Failure keys that the power model sets and clears by itself.
-bool SetByPower(Panel& panel, uint32_t key);
+bool SetByPower(uint32_t key);
 
 }  // namespace vantor::viewer

@@ -2,12 +2,22 @@
 // BAD_VARIANT: 1 no Linkage export, 2 no panel-services entry,
 // 3 empty gauge list, 4 two gauges of one name, 5 a gauge list entry that
 // points outside the module, 6 one that points at bytes that are no gauge,
-// 7 a gauge list without its null entry that ends the module's image.
+// 7 a gauge list without its null entry that ends the module's image,
+// 8 a picture that cannot be decoded: undecodable_bitmap.res holds a 2 x 2
+// bitmap 1 for the base and a bitmap 2 whose header claims two colour planes,
+// which the loader accepts and only decoding refuses, when the gauge is first
+// drawn.
 #include <cstdint>
 
 #include "gauge.h"
 
-static StaticImageElement base{{kStaticImage, 1, {0, 0}, {}, {}, nullptr, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+#if BAD_VARIANT == 8
+static StaticImageElement undecodable{{kStaticImage, 2, {0, 0}, {}, {}, nullptr, nullptr, nullptr, nullptr, 0, 0, 0}};
+static Element* children[] = {&undecodable.base, nullptr};
+#else
+static Element** const children = nullptr;
+#endif
+static StaticImageElement base{{kStaticImage, 1, {0, 0}, {}, {}, nullptr, nullptr, children, nullptr, 0x1, 0, 0}};
 static Element* elements[] = {&base.base, nullptr};
 static GaugeHeader first{700, "Same", elements, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                          50, nullptr, nullptr, nullptr, 0};

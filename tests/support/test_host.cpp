@@ -86,8 +86,10 @@ std::string TestModule::Text(StringElement* element) {
   return std::string(element->text);
 }
 
-std::unique_ptr<GaugeInstance> TestModule::NewInstance(const std::string& gauge) {
-  return std::make_unique<GaugeInstance>(*module_, Gauge(gauge), &sink_);
+std::unique_ptr<GaugeInstance> TestModule::NewInstance(const std::string& gauge) { return NewInstance(Gauge(gauge)); }
+
+std::unique_ptr<GaugeInstance> TestModule::NewInstance(GaugeHeader* header) {
+  return std::make_unique<GaugeInstance>(*module_, header, &sink_, ++serials_);
 }
 
 void TestModule::Update(GaugeInstance& instance, const FailureSet& failures) {

@@ -83,6 +83,7 @@ class TestModule {
 
   // A full host update of a gauge (a fresh instance each call unless kept).
   std::unique_ptr<GaugeInstance> NewInstance(const std::string& gauge);
+  std::unique_ptr<GaugeInstance> NewInstance(GaugeHeader* header);
   void Update(GaugeInstance& instance, const FailureSet& failures = {});
 
   // A mouse action at a gauge point, through the host's mouse dispatch.
@@ -93,6 +94,7 @@ class TestModule {
   std::unique_ptr<LoadedModule> module_;
   RecordingSink sink_;
   ActiveSink active_{&sink_};
+  uint32_t serials_ = 0;
 };
 
 }  // namespace vantor::test
