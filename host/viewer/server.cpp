@@ -510,11 +510,11 @@ void Server::PostWindow(const Request& req, Response& res) {
 void Server::RestoreState() {
   const std::string& path = options_.state_file;
   try {
-    const auto saved = ReadStateFile(path);
-    if (!saved) return;
-    std::vector<std::string> left_out;
-    simulation_.Run([&](Panel& panel) { left_out = viewer::RestoreState(panel, *saved); });
-    for (const std::string& what : left_out) options_.notice(path + ": this panel has no " + what + "; left out");
+    if (const auto saved = ReadStateFile(path)) {
+      std::vector<std::string> left_out;
+      simulation_.Run([&](Panel& panel) { left_out = viewer::RestoreState(panel, *saved); });
+      for (const std::string& what : left_out) options_.notice(path + ": this panel has no " + what + "; left out");
+    }
   } catch (const StateError& e) {
     // Kept, not deleted: it may be worth a look, and the panel starts fresh.
     std::string aside;
@@ -525,7 +525,7 @@ void Server::RestoreState() {
     }
     options_.notice(path + ": " + e.what() + aside + "; starting with a fresh panel");
   }
-  // What was restored is what the file holds: no need to write it again.
+  // Nothing is written until something changes.
   simulation_.Run([&](Panel& panel) { state_written_ = SavedState(panel).dump(2); });
 }
 

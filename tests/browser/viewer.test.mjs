@@ -21,7 +21,7 @@ const MAIN = 0, RADIO_STACK = 10, DME = 30;
 let server, base, context, page, profile;
 
 function startServer() {
-  server = spawn(binary, ['serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  server = spawn(binary, ['serve', '--port', '0', '--state', 'none'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no address printed in 60 s: ${seen}`)), 60000);
