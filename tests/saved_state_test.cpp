@@ -189,6 +189,12 @@ TEST_F(StateFolder, DamagedOrForeignFilesAreMovedAside) {
       {"[1, 2, 3]", "not a state file of vantor-panel"},
       {with("/format", "another program"), "not a state file of vantor-panel"},
       {with("/version", 2), "version 2"},
+      {[&] {
+         json j = good;
+         j.erase("version");
+         return j.dump();
+       }(),
+       "without a version"},
       {with("/version", "1"), "version \"1\""},
       {with("/panel", "/elsewhere/other.cfg"), "saved for panel \"/elsewhere/other.cfg\""},
       {with("/windows", "10"), "\"windows\" has the wrong type"},

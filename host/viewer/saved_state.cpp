@@ -37,7 +37,64 @@ std::string Errno(const std::string& what, const std::string& path) {
   return "cannot " + what + " " + path + ": " + std::strerror(errno);
 }
 
-std::vector<std::string> Restore(Panel& panel, const json& state);
+std::vector<std::string> Restore(Panel& panel, const json& state) {
+  std::vector<std::string> left_out;
+  if (!state.is_object() || !state.contains("format") || state["format"] != kFormat)
+    throw StateError("not a state file of vantor-panel");
+  if (!state.contains("version")) throw StateError("a state file without a version");
+  if (state["version"] != kVersion)
+    throw StateError("a state file of version " + Dump(state["version"]) + ", not " + std::to_string(kVersion));
+  if (Part(state, "panel", json::value_t::string) != panel.config().path)
+    throw StateError("saved for panel " + Dump(state["panel"]) + ", not " + panel.config().path);
+  // Read everything before anything changes: a file that fails half way
+  // leaves the panel as it started.
+  std::set<uint32_t> open;
+  for (const json& id : Part(state, "windows", json::value_t::array)) open.insert(IntegerOf<uint32_t>(id, "windows"));
+  const json& lighting = Part(state, "lighting", json::value_t::object);
+  const bool night = Part(lighting, "night", json::value_t::boolean).get<bool>();
+  const bool lights = Part(lighting, "panel_lights", json::value_t::boolean).get<bool>();
+  std::vector<uint32_t> failures;
+  for (const json& k : Part(state, "failures", json::value_t::array)) {
+    const uint32_t key = IntegerOf<uint32_t>(k, "failures");
+    if (FindFailureKey(key) == nullptr || SetByPower(panel, key)) left_out.push_back("failure key " + std::to_string(key));
+    else failures.push_back(key);
+  }
+  const json& scenario = Part(state, "scenario", json::value_t::object);
+  const std::string scenario_path = Part(scenario, "path", json::value_t::string);
+  const double time = NumberIn(Member(scenario, "time"), "time", 0);
+  const bool playing = Part(scenario, "playing", json::value_t::boolean).get<bool>();
+  const double speed = NumberIn(Member(scenario, "speed"), "speed", kMinSpeed, kMaxSpeed);
+  std::vector<std::pair<uint32_t, double>> values;
+  for (const auto& [name, value] : Part(state, "variables", json::value_t::object).items()) {
+    const double v = NumberIn(value, name);
+    if (const VariableInfo* info = FindVariable(std::string_view(name))) values.emplace_back(info->id, v);
+    else left_out.push_back("variable " + Dump(json(name)));
+  }
+
+  for (const PanelWindow& w : panel.windows()) {
+    const uint32_t id = w.config->id;
+    if (open.count(id) && !w.visible) panel.OpenPanelWindow(id);
+    if (!open.count(id) && w.visible) panel.ClosePanelWindow(id);
+  }
+  for (uint32_t id : open)
+    if (panel.Window(id) == nullptr) left_out.push_back("window " + std::to_string(id));
+  panel.night = night;
+  panel.panel_lights = lights;
+  for (uint32_t key : failures) panel.failures().Set(key, true);
+  const std::string current = panel.scenario() ? panel.scenario()->path() : "";
+  if (scenario_path == current) {
+    panel.SetSpeed(speed);
+    panel.Seek(time);
+    if (playing) panel.Play();
+    else panel.Pause();
+  } else {
+    left_out.push_back("the place in scenario " + Dump(json(scenario_path)));
+  }
+  // After the scenario, which writes its own variables when it seeks:
+  // what the person set last wins, as it did before the restart.
+  for (auto [id, v] : values) panel.vars().Set(id, v);
+  return left_out;
+}
 
 }  // namespace
 
@@ -72,70 +129,6 @@ std::vector<std::string> RestoreState(Panel& panel, const json& state) {
     throw StateError(e.what());
   }
 }
-
-namespace {
-
-std::vector<std::string> Restore(Panel& panel, const json& state) {
-  std::vector<std::string> left_out;
-  if (!state.is_object() || !state.contains("format") || state["format"] != kFormat)
-    throw StateError("not a state file of vantor-panel");
-  if (!state.contains("version") || state["version"] != kVersion)
-    throw StateError("a state file of version " + Dump(state["version"]) + ", not " + std::to_string(kVersion));
-  if (Part(state, "panel", json::value_t::string) != panel.config().path)
-    throw StateError("saved for panel " + Dump(state["panel"]) + ", not " + panel.config().path);
-  {
-    // Read everything before anything changes: a file that fails half way
-    // leaves the panel as it started.
-    std::set<uint32_t> open;
-    for (const json& id : Part(state, "windows", json::value_t::array)) open.insert(IntegerOf<uint32_t>(id, "windows"));
-    const json& lighting = Part(state, "lighting", json::value_t::object);
-    const bool night = Part(lighting, "night", json::value_t::boolean).get<bool>();
-    const bool lights = Part(lighting, "panel_lights", json::value_t::boolean).get<bool>();
-    std::vector<uint32_t> failures;
-    for (const json& k : Part(state, "failures", json::value_t::array)) {
-      const uint32_t key = IntegerOf<uint32_t>(k, "failures");
-      if (FindFailureKey(key) == nullptr || SetByPower(panel, key)) left_out.push_back("failure key " + std::to_string(key));
-      else failures.push_back(key);
-    }
-    const json& scenario = Part(state, "scenario", json::value_t::object);
-    const std::string scenario_path = Part(scenario, "path", json::value_t::string);
-    const double time = NumberIn(Member(scenario, "time"), "time", 0);
-    const bool playing = Part(scenario, "playing", json::value_t::boolean).get<bool>();
-    const double speed = NumberIn(Member(scenario, "speed"), "speed", kMinSpeed, kMaxSpeed);
-    std::vector<std::pair<uint32_t, double>> values;
-    for (const auto& [name, value] : Part(state, "variables", json::value_t::object).items()) {
-      const double v = NumberIn(value, name);
-      if (const VariableInfo* info = FindVariable(std::string_view(name))) values.emplace_back(info->id, v);
-      else left_out.push_back("variable " + Dump(json(name)));
-    }
-
-    for (const PanelWindow& w : panel.windows()) {
-      const uint32_t id = w.config->id;
-      if (open.count(id) && !w.visible) panel.OpenPanelWindow(id);
-      if (!open.count(id) && w.visible) panel.ClosePanelWindow(id);
-    }
-    for (uint32_t id : open)
-      if (panel.Window(id) == nullptr) left_out.push_back("window " + std::to_string(id));
-    panel.night = night;
-    panel.panel_lights = lights;
-    for (uint32_t key : failures) panel.failures().Set(key, true);
-    const std::string current = panel.scenario() ? panel.scenario()->path() : "";
-    if (scenario_path == current) {
-      panel.SetSpeed(speed);
-      panel.Seek(time);
-      if (playing) panel.Play();
-      else panel.Pause();
-    } else {
-      left_out.push_back("the place in scenario " + Dump(json(scenario_path)));
-    }
-    // After the scenario, which writes its own variables when it seeks:
-    // what the person set last wins, as it did before the restart.
-    for (auto [id, v] : values) panel.vars().Set(id, v);
-  }
-  return left_out;
-}
-
-}  // namespace
 
 std::string DefaultStatePath() {
   const char* state_home = std::getenv("XDG_STATE_HOME");
