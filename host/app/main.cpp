@@ -9,6 +9,7 @@
 #include "app/render_command.h"
 #include "app/session.h"
 #include "core/module.h"
+#include "inspect/json_fields.h"
 #include "inspect/record_json.h"
 #include "viewer/saved_state.h"
 #include "viewer/server.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
       std::string path = dump_file;
       if (!std::filesystem::exists(path) && std::filesystem::exists(session.modules + "/" + path))
         path = session.modules + "/" + path;
-      std::cout << vantor::DumpModule(*vantor::LoadedModule::Load(path)).dump(2) << "\n";
+      std::cout << vantor::Dump(vantor::DumpModule(*vantor::LoadedModule::Load(path)), 2) << "\n";
       return 0;
     }
     if (*render) {

@@ -353,7 +353,7 @@ void Server::GetHitMap(const Request& req, Response& res) {
     KnownWindow(panel, *id);
     // The mouse areas of a window never move: compute them once.
     auto [it, fresh] = hit_maps_.try_emplace(*id);
-    if (fresh) it->second = HitMapJson(panel, *id).dump();
+    if (fresh) it->second = Dump(HitMapJson(panel, *id));
     body = it->second;
   });
   res.set_content(body, "application/json");
@@ -526,15 +526,15 @@ void Server::RestoreState() {
     options_.notice(path + ": " + e.what() + aside + "; starting with a fresh panel");
   }
   // Nothing is written until something changes.
-  simulation_.Run([&](Panel& panel) { state_written_ = SavedState(panel).dump(2); });
+  simulation_.Run([&](Panel& panel) { state_written_ = Dump(SavedState(panel), 2); });
 }
 
 void Server::SaveState() {
   std::string text;
   try {
-    simulation_.Run([&](Panel& panel) { text = SavedState(panel).dump(2); });
-  } catch (const NotRunning&) {
-    return;  // busy: the next second tries again
+    simulation_.Run([&](Panel& panel) { text = Dump(SavedState(panel), 2); });
+  } catch (const std::exception&) {
+    return;  // busy or stopped: the next second tries again, Stop the last time
   }
   if (text == state_written_) return;
   try {
