@@ -309,6 +309,7 @@ void Server::Route() {
       {true, "/api/lighting", &Server::PostLighting},
       {true, "/api/scenario", &Server::PostScenario},
       {true, "/api/window", &Server::PostWindow},
+      {false, "/(.*)", &Server::GetPageFile},  // last: whatever no endpoint takes
   };
   for (const auto& e : kEndpoints) {
     auto handler = Api([this, answer = e.answer](const Request& req, Response& res) { (this->*answer)(req, res); });
@@ -326,17 +327,17 @@ void Server::Route() {
 
   // Anything else posted goes nowhere.
   http.Post(".*", [](const Request& req, Response& res) { Reply(res, 404, {{"error", "nothing at POST " + req.path}}); });
+}
 
-  // The page: its own files and nothing else.
-  http.Get("/(.*)", Api([](const Request& req, Response& res) {
-    const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
-    const Asset* asset = FindAsset(name);
-    if (asset == nullptr || name.starts_with("api/")) throw Refusal(404, "nothing at " + req.path);
-    if (name.ends_with(".html"))
-      res.set_header("Content-Security-Policy",
-                     "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'");
-    res.set_content(std::string(asset->bytes), std::string(ContentType(name)).c_str());
-  }));
+// The page: its own files and nothing else.
+void Server::GetPageFile(const Request& req, Response& res) {
+  const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
+  const Asset* asset = FindAsset(name);
+  if (asset == nullptr || name.starts_with("api/")) throw Refusal(404, "nothing at " + req.path);
+  if (name.ends_with(".html"))
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'");
+  res.set_content(std::string(asset->bytes), std::string(ContentType(name)).c_str());
 }
 
 void Server::GetState(const Request&, Response& res) {

@@ -74,6 +74,7 @@ class Server {
   void PostLighting(const Request& req, Response& res);
   void PostScenario(const Request& req, Response& res);
   void PostWindow(const Request& req, Response& res);
+  void GetPageFile(const Request& req, Response& res);
 
   void RestoreState();
   // Writes the state when it differs from what was last written.
