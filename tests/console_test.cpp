@@ -118,5 +118,57 @@ TEST(Console, ErrorsAnswerAndTheConsoleGoesOn) {
   }
 }
 
+// A number that does not fit the field is turned down by name, never
+// wrapped or cast: -1 is no variable 0xFFFFFFFF, 1e30 no variable at all.
+TEST(Console, RefusesNumbersOutOfRangeByName) {
+  struct Case {
+    json command;
+    const char* says;
+  };
+  const json radio = "RadioComNav1";
+  const Case cases[] = {
+      {{{"set", {{"var", 1e30}, {"value", 1}}}}, "\"var\" must be from 0 to 4294967295"},
+      {{{"set", {{"var", -1}, {"value", 1}}}}, "\"var\" must be from 0 to 4294967295, not -1"},
+      {{{"set", {{"var", 4294967296}, {"value", 1}}}}, "\"var\" must be from 0"},
+      {{{"set", {{"var", 23.5}, {"value", 1}}}}, "\"var\" must be a whole number"},
+      {{{"set", {{"var", 23}}}}, "\"value\" is missing"},
+      {{{"click", {{"gauge", radio}, {"x", 1e300}, {"y", 0}}}}, "\"x\" must be"},
+      {{{"click", {{"gauge", radio}, {"x", 0}, {"y", -1e10}}}}, "\"y\" must be"},
+      {{{"click", {{"gauge", radio}, {"x", 0}}}}, "\"y\" is missing"},
+      {{{"gauge_callback", {{"gauge", radio}, {"service", -1}}}}, "\"service\" must be from 0"},
+      {{{"gauge_callback", {{"gauge", radio}, {"service", 6}, {"arg", 1e20}}}}, "\"arg\" must be from 0"},
+      {{{"routine", {{"gauge", radio}, {"n", 1e30}}}}, "\"n\" must be from"},
+      {{{"routine", {{"gauge", radio}, {"n", 1}, {"arg", -5}}}}, "\"arg\" must be from 0"},
+      {{{"update", 5}}, "\"update\" must be a string"},
+  };
+  std::vector<json> commands = {{{"load", ModulePath("Radios")}}};
+  for (const Case& c : cases) commands.push_back(c.command);
+  const auto a = RunCommands(commands);
+  ASSERT_EQ(a.size(), commands.size());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(a[i + 1]["ok"], false) << cases[i].command.dump();
+    EXPECT_NE(a[i + 1].value("error", "").find(cases[i].says), std::string::npos)
+        << cases[i].command.dump() << " → " << a[i + 1].dump();
+  }
+}
+
+// A line that is not UTF-8 is one bad command: the answer is valid JSON
+// and the next line is read as usual.
+TEST(Console, BytesThatAreNotUtf8AnswerAndTheConsoleGoesOn) {
+  std::stringstream in("\x85\n{\"set\": {\"var\": \"\xff\xfe\", \"value\": 1}}\n{\"load\": \"/nowhere/\xc3\"}\n" +
+                       json({{"set", {{"var", 23}, {"value", 1}}}}).dump() + "\n"),
+      out;
+  EXPECT_EQ(RunConsole(in, out), 0);
+  std::vector<json> answers;
+  std::string line;
+  while (std::getline(out, line)) answers.push_back(json::parse(line));  // throws on bytes that are not UTF-8
+  ASSERT_EQ(answers.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(answers[i]["ok"], false) << i;
+    EXPECT_FALSE(answers[i].value("error", "").empty()) << i;
+  }
+  EXPECT_EQ(answers[3], json({{"ok", true}}));
+}
+
 }  // namespace
 }  // namespace vantor::test

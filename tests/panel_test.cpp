@@ -218,7 +218,11 @@ TEST(Assignments, ByNameOrNumber) {
   EXPECT_EQ(ParseAssignment("COM1_ACTIVE_FREQUENCY=8832"), (std::pair<uint32_t, double>{0x17, 8832}));
   EXPECT_EQ(ParseAssignment("0x17=1.5"), (std::pair<uint32_t, double>{0x17, 1.5}));
   EXPECT_EQ(ParseAssignment("23=2"), (std::pair<uint32_t, double>{23, 2}));
-  for (const char* bad : {"COM1", "NO_SUCH_VAR=1", "0x17=", "0x17=abc", "0x17=nan", "0x17=1e999", "=3", "0x1FFFFFFFF=1"})
+  EXPECT_EQ(ParseAssignment("0xFFFFFFFF=3"), (std::pair<uint32_t, double>{0xFFFFFFFF, 3}));
+  EXPECT_EQ(ParseAssignment("4294967295=4"), (std::pair<uint32_t, double>{0xFFFFFFFF, 4}));
+  // Ids are 32 bits written plainly: no sign, no spaces, nothing that wraps.
+  for (const char* bad : {"COM1", "NO_SUCH_VAR=1", "0x17=", "0x17=abc", "0x17=nan", "0x17=1e999", "=3", "0x1FFFFFFFF=1",
+                          "4294967296=1", "-1=1", "-4294967295=1", "+23=1", " 23=1", "23 =1", "0x=1", "0x-1=1"})
     EXPECT_THROW(ParseAssignment(bad), std::invalid_argument) << bad;
 }
 

@@ -4,6 +4,11 @@
 #include <httplib.h>
 #include <stb/stb_image.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -378,6 +383,17 @@ TEST_F(ViewerServer, RefusesMalformedRequestsWithAReason) {
       {"/api/lighting", R"({"night": 1})", 400, "true or false"},
       {"/api/scenario", R"({"action": "rewind"})", 400, "\"action\""},
       {"/api/scenario", R"({"action": "speed", "value": 0})", 400, "speed"},
+      {"/api/scenario", R"({"action": "speed", "value": 1e-320})", 400, "speed must be from 0.1"},
+      {"/api/scenario", R"({"action": "speed", "value": 0.09})", 400, "speed must be from 0.1"},
+      {"/api/scenario", R"({"action": "speed", "value": 100.5})", 400, "to 100"},
+      {"/api/variable", R"({"variable": "-1", "value": 1})", 400, "unknown variable"},
+      {"/api/variable", R"({"variable": "+23", "value": 1})", 400, "unknown variable"},
+      {"/api/variable", R"({"variable": "4294967319", "value": 1})", 400, "unknown variable"},
+      {"/api/variable", R"({"variable": -4294967273, "value": 1})", 400, "\"variable\" must be from 0"},
+      {"/api/variable", R"({"variable": 18446744073709551615, "value": 1})", 400, "\"variable\" must be from 0"},
+      {"/api/failure", R"({"key": 4294967305, "failed": true})", 400, "\"key\" must be from 0 to 4294967295"},
+      {"/api/failure", R"({"key": -4294967287, "failed": true})", 400, "\"key\" must be from 0"},
+      {"/api/window", R"({"window": 4294967306, "visible": true})", 400, "\"window\" must be from 0"},
       {"/api/scenario", R"({"action": "seek", "value": "soon"})", 400, "must be a number"},
       {"/api/scenario", R"({"action": "play", "value": 2})", 400, "takes no"},
       {"/api/window", R"({"window": 12345, "visible": true})", 404, "no window"},
@@ -433,12 +449,72 @@ TEST_F(ViewerServer, UnknownEndpointsAndMethodsAnswerInJson) {
       {client_->Get("/api/windows/77/hitmap"), 404},
       {client_->Get("/api/windows/99999999999/hitmap"), 404},
       {client_->Get("/api/windows/x/hitmap"), 404},
+      // Paths whose bytes are not UTF-8: quoted in the answer all the same.
+      {client_->Get("/%ff"), 404},
+      {client_->Get("/%c3%28index.html"), 404},
+      {Post("/api/%fe", "{}"), 404},
   };
   for (const auto& [r, status] : cases) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, status) << r->body;
     EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("error")) << r->body;
   }
+}
+
+// The page's files come whole: a Range header with many parts, overlapping
+// or not, does not turn a small file into a large answer.
+TEST_F(ViewerServer, AnswersRangesWithTheWholeFile) {
+  const auto whole = client_->Get("/app.js");
+  ASSERT_TRUE(whole && whole->status == 200);
+  std::string many = "bytes=0-";
+  for (int i = 0; i < 2000; ++i) many += ",0-";
+  for (const std::string& range : {many, std::string("bytes=0-9"), std::string("bytes=5-9,0-4")}) {
+    const auto r = client_->Get("/app.js", {{"Range", range}});
+    ASSERT_TRUE(r) << range.substr(0, 20);
+    EXPECT_EQ(r->status, 200) << range.substr(0, 20);
+    EXPECT_EQ(r->body, whole->body) << range.substr(0, 20) << ": " << r->body.size() << " bytes";
+  }
+}
+
+// Clients that send their request a line at a time, several seconds apart,
+// and as many event streams as are allowed: a plain request is still
+// answered, because none of them holds a thread another connection needs.
+TEST_F(ViewerServer, SlowClientsAndStreamsLeaveRoomForRequests) {
+  constexpr int kSlowClients = 24;  // more than the threads a fixed pool of streams + 8 would have
+  StreamReader a(port_), b(port_);
+  ASSERT_TRUE(a.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  ASSERT_TRUE(b.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  std::vector<int> slow;
+  for (int i = 0; i < kSlowClients; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string start = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    ASSERT_EQ(send(fd, start.data(), start.size(), MSG_NOSIGNAL), ssize_t(start.size()));
+    slow.push_back(fd);
+  }
+  // A header line from each every 300 ms, for at most 12 s: well inside the
+  // server's read timeout, so none of them is ever cut off.
+  std::atomic<bool> done{false};
+  std::thread dribble([&] {
+    for (int round = 0; round < 40 && !done; ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const std::string line = "X-Slow: " + std::to_string(round) + "\r\n";
+      for (int fd : slow) send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the slow ones are in
+  httplib::Client patient("127.0.0.1", port_);
+  patient.set_read_timeout(std::chrono::seconds(4));
+  const auto r = patient.Get("/api/state");
+  done = true;
+  dribble.join();
+  for (int fd : slow) close(fd);
+  ASSERT_TRUE(r) << "no answer while " << kSlowClients << " slow clients and 2 streams were connected";
+  EXPECT_EQ(r->status, 200);
 }
 
 TEST_F(ViewerServer, AnswersOnlyToLocalNames) {

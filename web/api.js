@@ -43,14 +43,22 @@ export class Sequence {
 }
 
 // The server-sent events, with the handlers by event name. The browser
-// reconnects by itself; the server then starts the page over with whole
-// pictures.
-export function listen(handlers, onState) {
+// reconnects by itself after a network error; after an answer that ends
+// the stream for good (the server refusing it), this tries again. onState
+// hears 'live', 'reconnecting' or 'closed'.
+export function listen(handlers, onState, retryMs = 2000) {
   const source = new EventSource('api/events');
   for (const [name, handler] of Object.entries(handlers)) {
     source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
   }
   source.onopen = () => onState('live');
-  source.onerror = () => onState(source.readyState === EventSource.CLOSED ? 'closed' : 'reconnecting');
+  source.onerror = () => {
+    if (source.readyState !== EventSource.CLOSED) {
+      onState('reconnecting');
+      return;
+    }
+    onState('closed');
+    setTimeout(() => listen(handlers, onState, retryMs), retryMs);
+  };
   return source;
 }

@@ -20,6 +20,23 @@ function setConnection(state) {
   const c = $('connection');
   c.dataset.state = state;
   c.textContent = { live: 'live', reconnecting: 'reconnecting…', closed: 'disconnected', connecting: 'connecting' }[state];
+  const lost = state === 'reconnecting' || state === 'closed';
+  document.body.classList.toggle('lost', lost);
+  $('lost').hidden = !lost;
+}
+
+const RETRY_MS = 2000;
+
+// The panel's state, asked for until the server answers.
+async function loadState() {
+  for (;;) {
+    try {
+      return await get('api/state');
+    } catch {
+      setConnection('closed');
+      await new Promise((r) => setTimeout(r, RETRY_MS));
+    }
+  }
 }
 
 // The view's size mode and DPI stay as the person left them.
@@ -52,19 +69,16 @@ function setupScale(view, serverDpi) {
 async function start() {
   const view = new PanelView($('windows'), $('tooltip'), { onError: toast });
   const side = new SidePanel({ onError: toast, panelView: view });
-  let state;
-  try {
-    state = await get('api/state');
-  } catch (e) {
-    setConnection('closed');
-    toast(`The panel does not answer: ${e.message}`);
-    return;
-  }
+  const state = await loadState();
   view.setup(state.windows);
   side.setup(state);
   setupScale(view, state.dpi);
   document.title = `Vantor panel · ${state.panel.split('/').pop()}`;
 
+  // A server that comes back may be another one: another panel, another
+  // scenario, a state restored from its file. The page starts over from
+  // it as a whole, by itself.
+  let lost = false;
   listen({
     layout: (layout) => {
       view.setLayout(layout);
@@ -72,7 +86,14 @@ async function start() {
     },
     frame: (frame) => view.drawFrame(frame),
     live: (live) => side.live(live),
-  }, setConnection);
+  }, (connection) => {
+    if (connection === 'live' && lost) {
+      location.reload();
+      return;
+    }
+    lost ||= connection !== 'live';
+    setConnection(connection);
+  }, RETRY_MS);
 }
 
 start();

@@ -12,6 +12,7 @@
 #include "core/module.h"
 #include "core/mouse.h"
 #include "core/services.h"
+#include "inspect/json_fields.h"
 #include "inspect/record_json.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"
@@ -24,6 +25,10 @@ using nlohmann::json;
 struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Gauge pixels a click may lie off the gauge's corner: far beyond any
+// gauge, and small enough that the mouse map's sums stay inside 32 bits.
+constexpr int32_t kClickReach = 1 << 20;
 
 // Records what modules ask of the host during one command, and carries key
 // events on into the avionics model.
@@ -79,10 +84,10 @@ class Console {
     const auto only = command.begin();
     const std::string name = only.key();
     const json& arg = only.value();
-    if (name == "load") return Load(arg.get<std::string>());
+    if (name == "load") return Load(TextOf(arg, "load"));
     if (name == "reset") return Reset();
     if (name == "set") return Set(arg);
-    if (name == "update") return Update(arg.get<std::string>());
+    if (name == "update") return Update(TextOf(arg, "update"));
     if (name == "click") return Click(arg);
     if (name == "gauge_callback") return GaugeCallback(arg);
     if (name == "routine") return Routine(arg);
@@ -110,10 +115,10 @@ class Console {
   }
 
   json Set(const json& arg) {
-    const uint32_t id = arg.at("var").get<uint32_t>();
-    const double value = arg.at("value").get<double>();
+    const uint32_t id = IntegerOf<uint32_t>(Member(arg, "var"), "var");
+    const double value = NumberIn(Member(arg, "value"), "value");
     if (arg.contains("form")) {
-      const std::string form = arg["form"].get<std::string>();
+      const std::string form = TextOf(arg["form"], "form");
       if (form == "double") vars_.DeclareForm(id, VarForm::Double);
       else if (form == "u32") vars_.DeclareForm(id, VarForm::U32);
       else if (form == "u16") vars_.DeclareForm(id, VarForm::U16);
@@ -157,10 +162,11 @@ class Console {
   }
 
   json Click(const json& arg) {
-    GaugeInstance& g = Instance(arg.at("gauge").get<std::string>());
+    GaugeInstance& g = Instance(TextOf(Member(arg, "gauge"), "gauge"));
+    const int32_t x = IntegerIn(Member(arg, "x"), "x", -kClickReach, kClickReach);
+    const int32_t y = IntegerIn(Member(arg, "y"), "y", -kClickReach, kClickReach);
     const MouseMap map(g.header()->mouse, g.width(), g.height());
-    const ClickOutcome out =
-        vantor::Click(map, arg.at("x").get<int32_t>(), arg.at("y").get<int32_t>(), kMouseLeftSingle, sink_);
+    const ClickOutcome out = vantor::Click(map, x, y, kMouseLeftSingle, sink_);
     return {{"ok", true},
             {"hit", HitKindName(out.hit.kind)},
             {"cursor", out.hit.cursor},
@@ -171,16 +177,17 @@ class Console {
   }
 
   json GaugeCallback(const json& arg) {
-    GaugeHeader* g = Header(arg.at("gauge").get<std::string>());
-    if (g->callback)
-      g->callback(g, arg.at("service").get<uint32_t>(), arg.value("arg", 0u));
+    GaugeHeader* g = Header(TextOf(Member(arg, "gauge"), "gauge"));
+    const uint32_t service = IntegerOf<uint32_t>(Member(arg, "service"), "service");
+    const uint32_t a = OptionalArg(arg);
+    if (g->callback) g->callback(g, service, a);
     return {{"ok", true}, {"service_calls", sink_.service_calls}};
   }
 
   json Routine(const json& arg) {
-    GaugeHeader* g = Header(arg.at("gauge").get<std::string>());
-    const int n = arg.at("n").get<int>();
-    const uint32_t a = arg.value("arg", 0u);
+    GaugeHeader* g = Header(TextOf(Member(arg, "gauge"), "gauge"));
+    const int n = IntegerOf<int32_t>(Member(arg, "n"), "n");
+    const uint32_t a = OptionalArg(arg);
     switch (n) {
       case 1: g->routine1(); break;
       case 2: g->routine2(a); break;
@@ -192,6 +199,10 @@ class Console {
       default: throw CommandError("routine n must be 1 to 7");
     }
     return {{"ok", true}, {"service_calls", sink_.service_calls}};
+  }
+
+  static uint32_t OptionalArg(const json& command) {
+    return command.contains("arg") ? IntegerOf<uint32_t>(command["arg"], "arg") : 0;
   }
 
   // JSON has no NaN or infinity: those travel as strings.
@@ -260,10 +271,13 @@ int RunConsole(std::istream& in, std::ostream& out) {
       answer = console.Run(json::parse(line));
     } catch (const json::exception& e) {
       answer = {{"ok", false}, {"error", std::string("bad command: ") + e.what()}};
+    } catch (const FieldError& e) {
+      answer = {{"ok", false}, {"error", std::string("bad command: ") + e.what()}};
     } catch (const std::exception& e) {
       answer = {{"ok", false}, {"error", e.what()}};
     }
-    out << answer.dump() << std::endl;
+    // The parser's message quotes the bad line, which need not be UTF-8.
+    out << Dump(answer) << std::endl;
   }
   return 0;
 }

@@ -8,7 +8,10 @@
 //   {"gauge_callback": {"gauge": G, "service": N, "arg": N}}
 //   {"routine": {"gauge": G, "n": 1..7, "arg": N}}
 //
-// An error answers {"ok": false, "error": ...} and the console goes on.
+// Numbers must fit their fields: var, service and arg are 32-bit unsigned,
+// x and y at most 2^20 pixels either way. An error (also a line that is
+// not JSON or not UTF-8) answers {"ok": false, "error": ...} naming the
+// field, and the console goes on.
 #pragma once
 
 #include <iosfwd>

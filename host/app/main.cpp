@@ -9,7 +9,9 @@
 #include "app/render_command.h"
 #include "app/session.h"
 #include "core/module.h"
+#include "inspect/json_fields.h"
 #include "inspect/record_json.h"
+#include "viewer/saved_state.h"
 #include "viewer/server.h"
 
 namespace {
@@ -39,10 +41,11 @@ int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions o
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a browser that leaves mid-write is no reason to stop
-  const std::string bind = options.bind;
+  const std::string bind = options.bind, state_file = options.state_file;
   vantor::viewer::Server server(vantor::OpenSession(session), std::move(options));
   server.Start();
   std::cout << "Vantor panel: " << server.Address() << std::endl;
+  std::cout << (state_file.empty() ? "The panel's state is not kept." : "Panel state kept in " + state_file) << std::endl;
   if (!vantor::viewer::IsLoopback(bind))
     std::cout << "Listening on " << bind << ": anyone who can reach this machine can use the panel."
               << std::endl;
@@ -98,6 +101,9 @@ int main(int argc, char** argv) {
   serve->add_option("--dpi", serve_options.dpi, "your screen's dots per inch, for the true-size view")
       ->check(CLI::Range(30.0, 1200.0))
       ->capture_default_str();
+  std::string state_file = vantor::viewer::DefaultStatePath();
+  serve->add_option("--state", state_file, "the file that keeps switches, windows and the rest across restarts; none: keep nothing")
+      ->capture_default_str();
 
   CLI11_PARSE(app, argc, argv);
   try {
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
       std::string path = dump_file;
       if (!std::filesystem::exists(path) && std::filesystem::exists(session.modules + "/" + path))
         path = session.modules + "/" + path;
-      std::cout << vantor::DumpModule(*vantor::LoadedModule::Load(path)).dump(2) << "\n";
+      std::cout << vantor::Dump(vantor::DumpModule(*vantor::LoadedModule::Load(path)), 2) << "\n";
       return 0;
     }
     if (*render) {
@@ -117,7 +123,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*console) return vantor::RunConsole(std::cin, std::cout);
-    if (*serve) return Serve(session, serve_options);
+    if (*serve) {
+      serve_options.state_file = state_file == "none" ? "" : state_file;
+      return Serve(session, serve_options);
+    }
     (void)list;
     return List(session);
   } catch (const std::exception& e) {

@@ -3,14 +3,17 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <cmath>
+#include <deque>
 #include <initializer_list>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "inspect/json_fields.h"
 #include "model/catalogue.h"
 #include "viewer/assets.h"
+#include "viewer/saved_state.h"
 #include "viewer/state.h"
 
 namespace vantor::viewer {
@@ -28,9 +31,10 @@ struct Refusal : std::runtime_error {
   Refusal(int status, const std::string& message) : std::runtime_error(message), status(status) {}
 };
 
+// Answers may quote the request's path, which need not be UTF-8.
 void Reply(Response& res, int status, const json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(Dump(body), "application/json");
 }
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
@@ -47,41 +51,21 @@ json Body(const Request& req, std::initializer_list<std::string_view> fields) {
   return body;
 }
 
-const json& Field(const json& body, std::string_view name) {
-  auto it = body.find(name);
-  if (it == body.end()) throw Refusal(400, Quoted(name) + " is missing");
-  return *it;
-}
-
-double Number(const json& body, std::string_view name) {
-  const json& v = Field(body, name);
-  if (!v.is_number()) throw Refusal(400, Quoted(name) + " must be a number");
-  const double d = v.get<double>();
-  if (!std::isfinite(d)) throw Refusal(400, Quoted(name) + " must be a finite number");
-  return d;
-}
+double Number(const json& body, std::string_view name) { return NumberIn(Member(body, name), name); }
 
 int64_t Integer(const json& body, std::string_view name, int64_t low, int64_t high) {
-  const double d = Number(body, name);
-  if (d != std::floor(d)) throw Refusal(400, Quoted(name) + " must be a whole number");
-  if (d < double(low) || d > double(high))
-    throw Refusal(400, Quoted(name) + " must be from " + std::to_string(low) + " to " + std::to_string(high));
-  return static_cast<int64_t>(d);
+  return IntegerIn(Member(body, name), name, low, high);
 }
 
 bool Boolean(const json& body, std::string_view name) {
-  const json& v = Field(body, name);
+  const json& v = Member(body, name);
   if (!v.is_boolean()) throw Refusal(400, Quoted(name) + " must be true or false");
   return v.get<bool>();
 }
 
-std::string Text(const json& body, std::string_view name) {
-  const json& v = Field(body, name);
-  if (!v.is_string()) throw Refusal(400, Quoted(name) + " must be a string");
-  return v.get<std::string>();
-}
+std::string Text(const json& body, std::string_view name) { return TextOf(Member(body, name), name); }
 
-uint32_t WindowId(const json& body) { return static_cast<uint32_t>(Integer(body, "window", 0, 0xFFFFFFFF)); }
+uint32_t WindowId(const json& body) { return IntegerOf<uint32_t>(Member(body, "window"), "window"); }
 
 const PanelWindow& KnownWindow(const Panel& panel, uint32_t id) {
   const PanelWindow* w = panel.Window(id);
@@ -92,24 +76,17 @@ const PanelWindow& KnownWindow(const Panel& panel, uint32_t id) {
 // A catalogued variable by name, by number, or by number written as text
 // ("23", "0x17").
 const VariableInfo& KnownVariable(const json& body) {
-  const json& v = Field(body, "variable");
+  const json& v = Member(body, "variable");
   const VariableInfo* found = nullptr;
   std::string shown;
   if (v.is_string()) {
     shown = v.get<std::string>();
     found = FindVariable(std::string_view(shown));
-    if (found == nullptr && !shown.empty()) {
-      size_t used = 0;
-      try {
-        const unsigned long id = std::stoul(shown, &used, 0);
-        if (used == shown.size() && id <= 0xFFFFFFFFul) found = FindVariable(static_cast<uint32_t>(id));
-      } catch (const std::exception&) {
-      }
-    }
+    if (found == nullptr)
+      if (const auto id = ParseId(shown)) found = FindVariable(*id);
   } else if (v.is_number_integer() || v.is_number_unsigned()) {
-    const double id = v.get<double>();
+    found = FindVariable(IntegerOf<uint32_t>(v, "variable"));
     shown = v.dump();
-    if (id >= 0 && id <= 0xFFFFFFFF) found = FindVariable(static_cast<uint32_t>(id));
   } else {
     throw Refusal(400, "\"variable\" must be a name or a whole number");
   }
@@ -143,6 +120,51 @@ httplib::Server::Handler Api(Handler handler) {
   };
 }
 
+// One thread per connection, made when the connection arrives: an event
+// stream, or a client that sends its request a byte at a time, holds its
+// own thread and never one a plain request is waiting for. Past `limit`
+// connections at once, newcomers wait for a thread to come free.
+class ConnectionThreads : public httplib::TaskQueue {
+ public:
+  explicit ConnectionThreads(int limit) : limit_(limit) {}
+
+  void enqueue(std::function<void()> connection) override {
+    std::lock_guard lock(mutex_);
+    if (running_ >= limit_) {
+      waiting_.push_back(std::move(connection));
+      return;
+    }
+    ++running_;
+    std::thread([this, connection = std::move(connection)]() mutable { Serve(std::move(connection)); }).detach();
+  }
+
+  // The server has stopped taking connections: wait for the last to end.
+  void shutdown() override {
+    std::unique_lock lock(mutex_);
+    all_ended_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  void Serve(std::function<void()> connection) {
+    for (;;) {
+      connection();
+      std::lock_guard lock(mutex_);
+      if (waiting_.empty()) {
+        if (--running_ == 0) all_ended_.notify_all();
+        return;
+      }
+      connection = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+  }
+
+  const int limit_;
+  std::mutex mutex_;
+  std::condition_variable all_ended_;
+  std::deque<std::function<void()>> waiting_;
+  int running_ = 0;
+};
+
 std::string HostName(const std::string& host_header) {
   if (!host_header.empty() && host_header[0] == '[') return host_header.substr(0, host_header.find(']') + 1);
   return host_header.substr(0, host_header.find(':'));
@@ -160,6 +182,9 @@ Server::Server(std::unique_ptr<Panel> panel, ServerOptions options)
       http_(std::make_unique<httplib::Server>()) {
   if (!(options_.dpi >= 30 && options_.dpi <= 1200)) throw std::invalid_argument("the DPI must be from 30 to 1200");
   if (options_.port < 0 || options_.port > 65535) throw std::invalid_argument("the port must be from 0 to 65535");
+  if (options_.max_connections <= options_.max_streams)
+    throw std::invalid_argument("the connections must outnumber the event streams");
+  if (!options_.notice) options_.notice = [](const std::string& text) { std::cerr << "vantor-panel: " << text << std::endl; };
   Route();
 }
 
@@ -182,6 +207,10 @@ int Server::Start() {
     throw std::runtime_error("cannot listen on " + options_.bind + " port " + std::to_string(options_.port) +
                              " (in use, or not an address of this machine?)");
   simulation_.Start();
+  if (!options_.state_file.empty()) {
+    RestoreState();
+    keeping_ = std::thread([this] { KeepState(); });
+  }
   serving_ = std::thread([this] {
     http_->listen_after_bind();
     serving_ended_ = true;
@@ -192,6 +221,15 @@ int Server::Start() {
 }
 
 void Server::Stop() {
+  if (keeping_.joinable()) {
+    {
+      std::lock_guard lock(keeping_mutex_);
+      keeping_stop_ = true;
+    }
+    keeping_wake_.notify_all();
+    keeping_.join();
+    SaveState();  // what changed in the last second
+  }
   simulation_.Stop();  // ends the event streams, so their connections close
   if (serving_.joinable()) {
     http_->stop();
@@ -199,10 +237,15 @@ void Server::Stop() {
   }
 }
 
+
 void Server::Route() {
   httplib::Server& http = *http_;
-  const int threads = options_.max_streams + 8;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http.new_task_queue = [limit = options_.max_connections] { return new ConnectionThreads(limit); };
+  // A connection that stops talking lets its thread go: a request line or
+  // header that does not come on within 5 s, or a keep-alive connection
+  // idle for 2 s.
+  http.set_read_timeout(5, 0);
+  http.set_keep_alive_timeout(2);
   http.set_payload_max_length(options_.max_body_bytes);
   // A port another program (or another panel) listens on is an error, not
   // a port to share: only a quick restart may take over the address.
@@ -212,17 +255,22 @@ void Server::Route() {
   });
   http.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
 
-  // Bound to this machine only, the panel answers only pages that call it
-  // by a local name: another site's page in the same browser cannot reach
-  // it through a name of its own that points here.
-  if (IsLoopback(options_.bind))
-    http.set_pre_routing_handler([bind = options_.bind](const Request& req, Response& res) {
-      const std::string host = HostName(req.get_header_value("Host"));
-      if (host.empty() || IsLoopback(host) || host == "[::1]" || host == bind)
-        return httplib::Server::HandlerResponse::Unhandled;
-      Reply(res, 403, {{"error", "this panel answers only to 127.0.0.1 or localhost"}});
-      return httplib::Server::HandlerResponse::Handled;
-    });
+  http.set_pre_routing_handler([loopback = IsLoopback(options_.bind), bind = options_.bind](const Request& req,
+                                                                                          Response& res) {
+    // The page's files are a few kilobytes: parts of them are not worth
+    // serving, and a list of thousands of overlapping parts would make a
+    // small file a large answer. The request is the server's own object,
+    // handed here read-only by the handler's signature alone.
+    const_cast<Request&>(req).ranges.clear();
+    // Bound to this machine only, the panel answers only pages that call
+    // it by a local name: another site's page in the same browser cannot
+    // reach it through a name of its own that points here.
+    const std::string host = HostName(req.get_header_value("Host"));
+    if (!loopback || host.empty() || IsLoopback(host) || host == "[::1]" || host == bind)
+      return httplib::Server::HandlerResponse::Unhandled;
+    Reply(res, 403, {{"error", "this panel answers only to 127.0.0.1 or localhost"}});
+    return httplib::Server::HandlerResponse::Handled;
+  });
 
   http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request& req, Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
@@ -238,193 +286,267 @@ void Server::Route() {
     Reply(res, 500, {{"error", "the server failed to answer"}});
   });
 
-  http.Get("/api/state", Api([this](const Request&, Response& res) {
-    json state;
-    simulation_.Run([&](Panel& panel) { state = StateJson(panel, options_.dpi); });
-    Reply(res, 200, state);
-  }));
-
-  http.Get(R"(/api/windows/(\d{1,10})/hitmap)", Api([this](const Request& req, Response& res) {
-    const unsigned long long id = std::stoull(req.matches[1].str());
-    if (id > 0xFFFFFFFFull) throw Refusal(404, "the panel has no window " + req.matches[1].str());
-    std::string body;
-    simulation_.Run([&](Panel& panel) {
-      const uint32_t window = static_cast<uint32_t>(id);
-      KnownWindow(panel, window);
-      // The mouse areas of a window never move: compute them once.
-      auto [it, fresh] = hit_maps_.try_emplace(window);
-      if (fresh) it->second = HitMapJson(panel, window).dump();
-      body = it->second;
-    });
-    res.set_content(body, "application/json");
-  }));
-
-  http.Get("/api/events", Api([this](const Request&, Response& res) {
-    if (streams_.fetch_add(1) >= options_.max_streams) {
-      --streams_;
-      throw Refusal(503, "too many event streams are open (" + std::to_string(options_.max_streams) + ")");
+  using Endpoint = void (Server::*)(const Request&, Response&);
+  static const struct {
+    bool post;
+    const char* path;
+    Endpoint answer;
+  } kEndpoints[] = {
+      {false, "/api/state", &Server::GetState},
+      {false, R"(/api/windows/(\d{1,10})/hitmap)", &Server::GetHitMap},
+      {false, "/api/events", &Server::GetEvents},
+      {true, "/api/click", &Server::PostClick},
+      {true, "/api/variable", &Server::PostVariable},
+      {true, "/api/failure", &Server::PostFailure},
+      {true, "/api/lighting", &Server::PostLighting},
+      {true, "/api/scenario", &Server::PostScenario},
+      {true, "/api/window", &Server::PostWindow},
+      {false, "/(.*)", &Server::GetPageFile},  // last: whatever no endpoint takes
+  };
+  for (const auto& e : kEndpoints) {
+    auto handler = Api([this, answer = e.answer](const Request& req, Response& res) { (this->*answer)(req, res); });
+    if (!e.post) {
+      http.Get(e.path, handler);
+      continue;
     }
-    std::shared_ptr<Listener> listener;
-    try {
-      listener = simulation_.Join();
-    } catch (...) {
-      --streams_;
-      throw;
-    }
-    res.set_chunked_content_provider(
-        "text/event-stream",
-        [listener](size_t, httplib::DataSink& sink) {
-          const auto messages = listener->Take(std::chrono::seconds(1));
-          if (messages.empty()) {
-            if (listener->closed()) return false;
-            // Nothing new: a comment line finds out whether the browser is still there.
-            static constexpr std::string_view kPing = ": ping\n\n";
-            return sink.write(kPing.data(), kPing.size());
-          }
-          for (const Message& m : messages)
-            if (!sink.write(m->data(), m->size())) return false;
-          return true;
-        },
-        [this, listener](bool) {
-          simulation_.Leave(listener);
-          --streams_;
-        });
-  }));
-
-  http.Post("/api/click", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"window", "x", "y", "action"});
-    const uint32_t id = WindowId(body);
-    const int64_t x = Integer(body, "x", 0, 1 << 20), y = Integer(body, "y", 0, 1 << 20);
-    const uint32_t flags = MouseAction(body.contains("action") ? Text(body, "action") : "click");
-    json answer;
-    simulation_.Run([&](Panel& panel) {
-      const PanelWindow& w = KnownWindow(panel, id);
-      if (!w.visible) throw Refusal(409, "window " + std::to_string(id) + " is closed");
-      if (x >= w.config->width || y >= w.config->height)
-        throw Refusal(400, "the point lies outside window " + std::to_string(id) + " (" +
-                               std::to_string(w.config->width) + " x " + std::to_string(w.config->height) + ")");
-      const ClickReport r = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
-      json events = json::array(), windows = json::array();
-      for (auto [event, value] : r.key_events) events.push_back({{"event", event}, {"value", value}});
-      for (const WindowChange& c : r.windows) windows.push_back({{"op", c.op}, {"window", c.id}, {"result", c.result}});
-      answer = {{"hit", HitKindName(r.hit)},        {"acted", r.acted},
-                {"result", r.result},           {"gauge", r.pointer.gauge},
-                {"cursor", r.pointer.cursor},   {"help", r.pointer.help_text},
-                {"key_events", events},         {"windows", windows},
-                {"layout_version", panel.layout_version()}};
-    });
-    Reply(res, 200, answer);
-  }));
-
-  http.Post("/api/variable", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"variable", "value"});
-    const VariableInfo& v = KnownVariable(body);
-    const double value = Number(body, "value");
-    const Range range = SettableRange(v);
-    if (value < range.low || value > range.high)
-      throw Refusal(400, std::string(v.name) + " takes values from " + json(range.low).dump() + " to " +
-                             json(range.high).dump());
-    bool scripted = false;
-    simulation_.Run([&](Panel& panel) {
-      panel.vars().Set(v.id, value);
-      if (panel.scenario())
-        for (const Track& t : panel.scenario()->tracks()) scripted |= t.id == v.id;
-      scripted &= panel.playing();
-    });
-    // A playing scenario writes its variables again on its next frame.
-    Reply(res, 200, {{"id", v.id}, {"name", v.name}, {"value", value}, {"overwritten_by_scenario", scripted}});
-  }));
-
-  http.Post("/api/failure", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"key", "failed"});
-    const int64_t key = Integer(body, "key", 0, 0xFFFFFFFF);
-    const FailureKeyInfo* info = FindFailureKey(static_cast<uint32_t>(key));
-    if (info == nullptr) throw Refusal(400, "unknown failure key " + std::to_string(key));
-    const bool failed = Boolean(body, "failed");
-    bool active = false;
-    simulation_.Run([&](Panel& panel) {
-      if (SetByPower(info->key))
-        throw Refusal(400, "failure key " + std::to_string(key) +
-                               " follows the power switches: turn the battery or the avionics master off instead");
-      panel.failures().Set(info->key, failed);
-      active = failed;
-    });
-    Reply(res, 200, {{"key", info->key}, {"name", info->name}, {"failed", active}});
-  }));
-
-  http.Post("/api/lighting", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"night", "panel_lights"});
-    if (body.empty()) throw Refusal(400, "give \"night\", \"panel_lights\" or both");
-    const bool has_night = body.contains("night"), has_lights = body.contains("panel_lights");
-    const bool night = has_night && Boolean(body, "night");
-    const bool lights = has_lights && Boolean(body, "panel_lights");
-    json answer;
-    simulation_.Run([&](Panel& panel) {
-      if (has_night) panel.night = night;
-      if (has_lights) panel.panel_lights = lights;
-      answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights}};
-    });
-    Reply(res, 200, answer);
-  }));
-
-  http.Post("/api/scenario", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"action", "value"});
-    const std::string action = Text(body, "action");
-    if (action != "play" && action != "pause" && action != "seek" && action != "speed")
-      throw Refusal(400, "\"action\" must be \"play\", \"pause\", \"seek\" or \"speed\"");
-    const bool valued = action == "seek" || action == "speed";
-    if (!valued && body.contains("value")) throw Refusal(400, Quoted(action) + " takes no \"value\"");
-    const double value = valued ? Number(body, "value") : 0;
-    json answer;
-    simulation_.Run([&](Panel& panel) {
-      if (!panel.scenario() && action != "pause" && action != "speed")
-        throw Refusal(409, "no scenario is loaded (start with --scenario FILE)");
-      if (action == "play") panel.Play();
-      if (action == "pause") panel.Pause();
-      if (action == "seek") panel.Seek(value);
-      if (action == "speed") panel.SetSpeed(value);
-      answer = {{"time", panel.time()},
-                {"duration", panel.scenario() ? panel.scenario()->duration() : 0.0},
-                {"playing", panel.playing()},
-                {"speed", panel.speed()}};
-    });
-    Reply(res, 200, answer);
-  }));
-
-  http.Post("/api/window", Api([this](const Request& req, Response& res) {
-    const json body = Body(req, {"window", "visible"});
-    const uint32_t id = WindowId(body);
-    const bool visible = Boolean(body, "visible");
-    json answer;
-    simulation_.Run([&](Panel& panel) {
-      KnownWindow(panel, id);
-      if (visible) panel.OpenPanelWindow(id);
-      else panel.ClosePanelWindow(id);
-      answer = LayoutJson(panel);
-    });
-    Reply(res, 200, answer);
-  }));
-
-  // The endpoints that change something take POST only.
-  for (const char* path : {"/api/click", "/api/variable", "/api/failure", "/api/lighting", "/api/scenario", "/api/window"})
-    http.Get(path, [](const Request& req, Response& res) {
+    http.Post(e.path, handler);
+    // The endpoints that change something take POST only.
+    http.Get(e.path, [](const Request& req, Response& res) {
       res.set_header("Allow", "POST");
       Reply(res, 405, {{"error", req.path + " takes POST"}});
     });
+  }
 
   // Anything else posted goes nowhere.
   http.Post(".*", [](const Request& req, Response& res) { Reply(res, 404, {{"error", "nothing at POST " + req.path}}); });
+}
 
-  // The page: its own files and nothing else.
-  http.Get("/(.*)", Api([](const Request& req, Response& res) {
-    const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
-    const Asset* asset = FindAsset(name);
-    if (asset == nullptr || name.starts_with("api/")) throw Refusal(404, "nothing at " + req.path);
-    if (name.ends_with(".html"))
-      res.set_header("Content-Security-Policy",
-                     "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'");
-    res.set_content(std::string(asset->bytes), std::string(ContentType(name)).c_str());
-  }));
+// The page: its own files and nothing else.
+void Server::GetPageFile(const Request& req, Response& res) {
+  const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
+  const Asset* asset = FindAsset(name);
+  if (asset == nullptr || name.starts_with("api/")) throw Refusal(404, "nothing at " + req.path);
+  if (name.ends_with(".html"))
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' data: blob:; style-src 'self'; script-src 'self'");
+  res.set_content(std::string(asset->bytes), std::string(ContentType(name)).c_str());
+}
+
+void Server::GetState(const Request&, Response& res) {
+  json state;
+  simulation_.Run([&](Panel& panel) { state = StateJson(panel, options_.dpi); });
+  Reply(res, 200, state);
+}
+
+void Server::GetHitMap(const Request& req, Response& res) {
+  const auto id = ParseId(req.matches[1].str());
+  if (!id) throw Refusal(404, "the panel has no window " + req.matches[1].str());
+  std::string body;
+  simulation_.Run([&](Panel& panel) {
+    KnownWindow(panel, *id);
+    // The mouse areas of a window never move: compute them once.
+    auto [it, fresh] = hit_maps_.try_emplace(*id);
+    if (fresh) it->second = Dump(HitMapJson(panel, *id));
+    body = it->second;
+  });
+  res.set_content(body, "application/json");
+}
+
+void Server::GetEvents(const Request&, Response& res) {
+  if (streams_.fetch_add(1) >= options_.max_streams) {
+    --streams_;
+    throw Refusal(503, "too many event streams are open (" + std::to_string(options_.max_streams) + ")");
+  }
+  std::shared_ptr<Listener> listener;
+  try {
+    listener = simulation_.Join();
+  } catch (...) {
+    --streams_;
+    throw;
+  }
+  res.set_chunked_content_provider(
+      "text/event-stream",
+      [listener](size_t, httplib::DataSink& sink) {
+        const auto messages = listener->Take(std::chrono::seconds(1));
+        if (messages.empty()) {
+          if (listener->closed()) return false;
+          // Nothing new: a comment line finds out whether the browser is still there.
+          static constexpr std::string_view kPing = ": ping\n\n";
+          return sink.write(kPing.data(), kPing.size());
+        }
+        for (const Message& m : messages)
+          if (!sink.write(m->data(), m->size())) return false;
+        return true;
+      },
+      [this, listener](bool) {
+        simulation_.Leave(listener);
+        --streams_;
+      });
+}
+
+void Server::PostClick(const Request& req, Response& res) {
+  const json body = Body(req, {"window", "x", "y", "action"});
+  const uint32_t id = WindowId(body);
+  const int64_t x = Integer(body, "x", 0, 1 << 20), y = Integer(body, "y", 0, 1 << 20);
+  const uint32_t flags = MouseAction(body.contains("action") ? Text(body, "action") : "click");
+  json answer;
+  simulation_.Run([&](Panel& panel) {
+    const PanelWindow& w = KnownWindow(panel, id);
+    if (!w.visible) throw Refusal(409, "window " + std::to_string(id) + " is closed");
+    if (x >= w.config->width || y >= w.config->height)
+      throw Refusal(400, "the point lies outside window " + std::to_string(id) + " (" +
+                             std::to_string(w.config->width) + " x " + std::to_string(w.config->height) + ")");
+    const ClickReport r = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
+    json events = json::array(), windows = json::array();
+    for (auto [event, value] : r.key_events) events.push_back({{"event", event}, {"value", value}});
+    for (const WindowChange& c : r.windows) windows.push_back({{"op", c.op}, {"window", c.id}, {"result", c.result}});
+    answer = {{"hit", HitKindName(r.hit)},        {"acted", r.acted},
+              {"result", r.result},           {"gauge", r.pointer.gauge},
+              {"cursor", r.pointer.cursor},   {"help", r.pointer.help_text},
+              {"key_events", events},         {"windows", windows},
+              {"layout_version", panel.layout_version()}};
+  });
+  Reply(res, 200, answer);
+}
+
+void Server::PostVariable(const Request& req, Response& res) {
+  const json body = Body(req, {"variable", "value"});
+  const VariableInfo& v = KnownVariable(body);
+  const double value = Number(body, "value");
+  const Range range = SettableRange(v);
+  if (value < range.low || value > range.high)
+    throw Refusal(400, std::string(v.name) + " takes values from " + json(range.low).dump() + " to " +
+                           json(range.high).dump());
+  bool scripted = false;
+  simulation_.Run([&](Panel& panel) {
+    panel.vars().Set(v.id, value);
+    if (panel.scenario())
+      for (const Track& t : panel.scenario()->tracks()) scripted |= t.id == v.id;
+    scripted &= panel.playing();
+  });
+  // A playing scenario writes its variables again on its next frame.
+  Reply(res, 200, {{"id", v.id}, {"name", v.name}, {"value", value}, {"overwritten_by_scenario", scripted}});
+}
+
+void Server::PostFailure(const Request& req, Response& res) {
+  const json body = Body(req, {"key", "failed"});
+  const uint32_t key = IntegerOf<uint32_t>(Member(body, "key"), "key");
+  const FailureKeyInfo* info = FindFailureKey(key);
+  if (info == nullptr) throw Refusal(400, "unknown failure key " + std::to_string(key));
+  const bool failed = Boolean(body, "failed");
+  bool active = false;
+  simulation_.Run([&](Panel& panel) {
+    if (SetByPower(info->key))
+      throw Refusal(400, "failure key " + std::to_string(key) +
+                             " follows the power switches: turn the battery or the avionics master off instead");
+    panel.failures().Set(info->key, failed);
+    active = failed;
+  });
+  Reply(res, 200, {{"key", info->key}, {"name", info->name}, {"failed", active}});
+}
+
+void Server::PostLighting(const Request& req, Response& res) {
+  const json body = Body(req, {"night", "panel_lights"});
+  if (body.empty()) throw Refusal(400, "give \"night\", \"panel_lights\" or both");
+  const bool has_night = body.contains("night"), has_lights = body.contains("panel_lights");
+  const bool night = has_night && Boolean(body, "night");
+  const bool lights = has_lights && Boolean(body, "panel_lights");
+  json answer;
+  simulation_.Run([&](Panel& panel) {
+    if (has_night) panel.night = night;
+    if (has_lights) panel.panel_lights = lights;
+    answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights}};
+  });
+  Reply(res, 200, answer);
+}
+
+void Server::PostScenario(const Request& req, Response& res) {
+  const json body = Body(req, {"action", "value"});
+  const std::string action = Text(body, "action");
+  if (action != "play" && action != "pause" && action != "seek" && action != "speed")
+    throw Refusal(400, "\"action\" must be \"play\", \"pause\", \"seek\" or \"speed\"");
+  const bool valued = action == "seek" || action == "speed";
+  if (!valued && body.contains("value")) throw Refusal(400, Quoted(action) + " takes no \"value\"");
+  const double value = valued ? Number(body, "value") : 0;
+  if (action == "speed" && !(value >= kMinSpeed && value <= kMaxSpeed))
+    throw Refusal(400, "the speed must be from " + json(kMinSpeed).dump() + " to " + json(kMaxSpeed).dump() + " times");
+  json answer;
+  simulation_.Run([&](Panel& panel) {
+    if (!panel.scenario() && action != "pause" && action != "speed")
+      throw Refusal(409, "no scenario is loaded (start with --scenario FILE)");
+    if (action == "play") panel.Play();
+    if (action == "pause") panel.Pause();
+    if (action == "seek") panel.Seek(value);
+    if (action == "speed") panel.SetSpeed(value);
+    answer = {{"time", panel.time()},
+              {"duration", panel.scenario() ? panel.scenario()->duration() : 0.0},
+              {"playing", panel.playing()},
+              {"speed", panel.speed()}};
+  });
+  Reply(res, 200, answer);
+}
+
+void Server::PostWindow(const Request& req, Response& res) {
+  const json body = Body(req, {"window", "visible"});
+  const uint32_t id = WindowId(body);
+  const bool visible = Boolean(body, "visible");
+  json answer;
+  simulation_.Run([&](Panel& panel) {
+    KnownWindow(panel, id);
+    if (visible) panel.OpenPanelWindow(id);
+    else panel.ClosePanelWindow(id);
+    answer = LayoutJson(panel);
+  });
+  Reply(res, 200, answer);
+}
+
+void Server::RestoreState() {
+  const std::string& path = options_.state_file;
+  try {
+    if (const auto saved = ReadStateFile(path)) {
+      std::vector<std::string> left_out;
+      simulation_.Run([&](Panel& panel) { left_out = viewer::RestoreState(panel, *saved); });
+      for (const std::string& what : left_out) options_.notice(path + ": this panel has no " + what + "; left out");
+    }
+  } catch (const StateError& e) {
+    // Kept, not deleted: it may be worth a look, and the panel starts fresh.
+    std::string aside;
+    try {
+      aside = "; moved aside to " + MoveAside(path);
+    } catch (const std::exception& m) {
+      aside = std::string("; ") + m.what();
+    }
+    options_.notice(path + ": " + e.what() + aside + "; starting with a fresh panel");
+  }
+  // Nothing is written until something changes.
+  simulation_.Run([&](Panel& panel) { state_written_ = Dump(SavedState(panel), 2); });
+}
+
+void Server::SaveState() {
+  std::string text;
+  try {
+    simulation_.Run([&](Panel& panel) { text = Dump(SavedState(panel), 2); });
+  } catch (const std::exception&) {
+    return;  // busy or stopped: the next second tries again, Stop the last time
+  }
+  if (text == state_written_) return;
+  try {
+    WriteFileAtomically(options_.state_file, text + "\n");
+    state_written_ = std::move(text);
+    write_failure_.clear();
+  } catch (const std::exception& e) {
+    if (e.what() != write_failure_) options_.notice(std::string(e.what()) + "; the panel's state is not being kept");
+    write_failure_ = e.what();
+  }
+}
+
+void Server::KeepState() {
+  std::unique_lock lock(keeping_mutex_);
+  while (!keeping_wake_.wait_for(lock, std::chrono::seconds(1), [this] { return keeping_stop_; })) {
+    lock.unlock();
+    SaveState();
+    lock.lock();
+  }
 }
 
 }  // namespace vantor::viewer

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,6 +19,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace vantor::viewer {
@@ -26,6 +31,16 @@ struct ServerOptions {
   double dpi = 96;  // the screen's, for the page's true-size mode
   size_t max_body_bytes = 16 * 1024;
   int max_streams = 8;  // event streams at once; each holds a connection thread
+  // Connections served at once, each on its own thread; more wait for one
+  // to end. Far more than the streams, so that streams and clients that
+  // send slowly never hold up a plain request.
+  int max_connections = 128;
+  // The panel's state is kept in this file (restored at start, saved within
+  // a second of a change and at Stop); empty: not kept.
+  std::string state_file;
+  // Where the server tells of a state file it could not use or write;
+  // standard error when not given.
+  std::function<void(const std::string&)> notice;
   SimulationOptions simulation;
 };
 
@@ -39,13 +54,32 @@ class Server {
   // Binds, starts the panel's thread and serves in the background; returns
   // the port. Throws std::runtime_error when the address cannot be bound.
   int Start();
-  // Ends every stream and request and stops the panel's thread.
+  // Saves the state, ends every stream and request and stops the panel's
+  // thread.
   void Stop();
   // What to open in a browser, e.g. "http://127.0.0.1:8080/".
   std::string Address() const;
 
  private:
+  using Request = httplib::Request;
+  using Response = httplib::Response;
+
   void Route();
+  void GetState(const Request& req, Response& res);
+  void GetHitMap(const Request& req, Response& res);
+  void GetEvents(const Request& req, Response& res);
+  void PostClick(const Request& req, Response& res);
+  void PostVariable(const Request& req, Response& res);
+  void PostFailure(const Request& req, Response& res);
+  void PostLighting(const Request& req, Response& res);
+  void PostScenario(const Request& req, Response& res);
+  void PostWindow(const Request& req, Response& res);
+  void GetPageFile(const Request& req, Response& res);
+
+  void RestoreState();
+  // Writes the state when it differs from what was last written.
+  void SaveState();
+  void KeepState();  // the saving thread
 
   ServerOptions options_;
   Simulation simulation_;
@@ -55,6 +89,13 @@ class Server {
   int port_ = 0;
   std::atomic<int> streams_{0};
   std::map<uint32_t, std::string> hit_maps_;  // touched on the panel's thread only
+
+  std::thread keeping_;
+  std::mutex keeping_mutex_;
+  std::condition_variable keeping_wake_;
+  bool keeping_stop_ = false;
+  std::string state_written_;  // the state file's text as last written
+  std::string write_failure_;  // the last write error told, so it is told once
 };
 
 // Address checks shared with the command line.

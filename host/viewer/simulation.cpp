@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "inspect/json_fields.h"
 #include "viewer/picture.h"
 #include "viewer/state.h"
 
@@ -166,7 +167,7 @@ void Simulation::Frame(double seconds) {
   // The layout first, so that a page has a window before its pictures.
   if (panel_->layout_version() != layout_sent_) {
     layout_sent_ = panel_->layout_version();
-    hub_.Broadcast(MakeEvent("layout", LayoutJson(*panel_).dump()));
+    hub_.Broadcast(MakeEvent("layout", Dump(LayoutJson(*panel_))));
   }
   for (const PanelWindow& w : panel_->windows()) {
     const uint32_t id = w.config->id;
@@ -186,7 +187,7 @@ void Simulation::Frame(double seconds) {
     if (!changed.empty()) hub_.Broadcast(FrameEvent(w, changed, false));
   }
   if (++frame_ % kFramesPerLive == 0) {
-    std::string live = LiveJson(*panel_).dump();
+    std::string live = Dump(LiveJson(*panel_));
     if (live != live_sent_) {
       hub_.Broadcast(MakeEvent("live", live));
       live_sent_ = std::move(live);
@@ -201,8 +202,8 @@ Message Simulation::WholeWindow(const PanelWindow& w) {
 }
 
 void Simulation::SendFresh(Listener& listener) {
-  hub_.Send(listener, MakeEvent("layout", LayoutJson(*panel_).dump()));
-  hub_.Send(listener, MakeEvent("live", LiveJson(*panel_).dump()));
+  hub_.Send(listener, MakeEvent("layout", Dump(LayoutJson(*panel_))));
+  hub_.Send(listener, MakeEvent("live", Dump(LiveJson(*panel_))));
   // A window opened since the last frame is sent whole to everyone with
   // the next frame, drawn up to date.
   for (const PanelWindow& w : panel_->windows())

@@ -37,6 +37,10 @@ struct Range {
 };
 Range SettableRange(const VariableInfo& variable);
 
+// The scenario speeds a person may choose: slower than a tenth, a minute
+// of flight takes ten; faster than a hundred, the frames skip whole turns.
+inline constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;
+
 // Failure keys that the power model sets and clears by itself.
 bool SetByPower(uint32_t key);
 

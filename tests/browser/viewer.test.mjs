@@ -20,8 +20,8 @@ const MAIN = 0, RADIO_STACK = 10, DME = 30;
 
 let server, base, context, page, profile;
 
-function startServer() {
-  server = spawn(binary, ['serve', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+function startServer(port = 0, extra = []) {
+  server = spawn(binary, ['serve', '--port', String(port), '--state', 'none', ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no address printed in 60 s: ${seen}`)), 60000);
@@ -35,6 +35,12 @@ function startServer() {
     });
     server.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
   });
+}
+
+function stopServer() {
+  const ended = new Promise((resolve) => server.once('exit', resolve));
+  server.kill('SIGTERM');
+  return ended;
 }
 
 async function api(route, body) {
@@ -332,4 +338,22 @@ test('a screenshot of the viewer for the README', async () => {
   });
   mkdirSync(path.join(root, 'docs'), { recursive: true });
   await page.screenshot({ path: path.join(root, 'docs/viewer.png') });
+});
+
+// Last: it replaces the server. The page greys the panel while the server
+// is gone, and when one answers again it starts over from that server's
+// state without being touched: here one without a scenario.
+test('the page says when the server is gone and reloads when it is back', async () => {
+  assert.equal(await page.isDisabled('#play'), false);
+  const port = new URL(base).port;
+  await stopServer();
+  await until('the page to say the connection is lost', async () => page.isVisible('#lost'));
+  assert.match(await page.textContent('#lost'), /Connection to the panel lost/);
+  assert.equal(await page.evaluate(() => document.body.classList.contains('lost')), true);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('main')).pointerEvents), 'none');
+  base = await startServer(port, ['--scenario', 'none']);
+  await until('the page to come back', async () => !(await page.isVisible('#lost')), 20000);
+  await until('the state of the new server', async () => page.isDisabled('#play'));
+  assert.match(await page.textContent('#scenario-name'), /No scenario/);
+  await until('the main panel picture', async () => Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames')) > 0);
 });

@@ -1,0 +1,45 @@
+// What a restart of the viewer must not lose: the variables, the open
+// windows, the lighting, the person's failures and the scenario's place,
+// as JSON in a state file. Building and applying the JSON run on the
+// simulation thread; the file functions on any.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "panel/panel.h"
+
+namespace vantor::viewer {
+
+// A state that is damaged, of another program or of another panel.
+struct StateError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+nlohmann::json SavedState(Panel& panel);
+
+// Checks the whole state first, then applies it; throws StateError (and
+// changes nothing) for one that cannot be used. Returns what was left
+// out: entries the panel no longer has.
+std::vector<std::string> RestoreState(Panel& panel, const nlohmann::json& state);
+
+// $XDG_STATE_HOME/vantor-panel/state.json, else ~/.local/state/...; empty
+// when neither is known.
+std::string DefaultStatePath();
+
+// The file's JSON, or nothing when there is no file. Throws StateError
+// for a file that is not JSON or cannot be read.
+std::optional<nlohmann::json> ReadStateFile(const std::string& path);
+
+// Renames a file that cannot be used to PATH.bad-YYYYMMDD-HHMMSS and
+// returns the new name.
+std::string MoveAside(const std::string& path);
+
+// Replaces the file in one step: a crash at any moment leaves either the
+// old file or the new one. Throws std::runtime_error naming the file.
+void WriteFileAtomically(const std::string& path, const std::string& text);
+
+}  // namespace vantor::viewer
