@@ -4,13 +4,9 @@
 #pragma once
 
 #include "gauge.h"
+#include "record_builders.h"
 
 namespace controls {
-
-// A click zone or picture area in gauge pixels: x, y, width, height.
-struct Box {
-  int32_t x, y, w, h;
-};
 
 // Controls: each knob slides up its lever slot from top y 220 (idle) to 20
 // (full); the art keeps each knob inside its lever's zone across the slot.

@@ -23,7 +23,7 @@ double FuelQuantityValue(Element* needle);
 double FuelPressValue(Element* needle);
 
 // Every element of both strips fails alike.
-const FailureRecord ClusterFailures[] = {{20, 2, 0}, {10, 1, 0}, {0, 0, 0}};
+const FailureRecord ClusterFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // EngineL
@@ -38,11 +38,11 @@ StaticImageElement EngineLFace = {
 // depth 1: oil temperature needle
 NeedleElement OilTempNeedle = {
     {kNeedle, 262, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a0, nullptr, 0, 0, 0}, OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
+    Token(tokenvar::kOilTemperature), OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
 // depth 2: oil pressure needle
 NeedleElement OilPressNeedle = {
     {kNeedle, 262, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a2, nullptr, 0, 0, 0}, OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
+    Token(tokenvar::kOilPressure), OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
 // depth 3: overlay over the pivots
 StaticImageElement EngineLOverlay = {
     {kStaticImage, 261, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
@@ -69,15 +69,15 @@ StaticImageElement EngineRFace = {
 // depth 1: left main tank needle
 NeedleElement FuelLeftNeedle = {
     {kNeedle, 262, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x130, nullptr, 0, 0, 0}, FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
+    Token(tokenvar::kFuelLeftMainQuantity), FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
 // depth 2: fuel pressure needle
 NeedleElement FuelPressNeedle = {
     {kNeedle, 262, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a9, nullptr, 0, 0, 0}, FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
+    Token(tokenvar::kFuelPressure), FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
 // depth 3: right main tank needle
 NeedleElement FuelRightNeedle = {
     {kNeedle, 262, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x12f, nullptr, 0, 0, 0}, FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
+    Token(tokenvar::kFuelRightMainQuantity), FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
 // depth 4: overlay over the pivots
 StaticImageElement EngineROverlay = {
     {kStaticImage, 261, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
@@ -94,19 +94,13 @@ double FuelPressValue(Element* needle) { return ClampToDial(NeedleReading(needle
 
 // Display only: a whole-gauge area without help text, for both strips.
 const MouseRect ClusterMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndList,   0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, 0),
+    kEndParent,
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader EngineLGauge = {kHeaderVersion, "EngineL", EngineLElements,
-                            Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                            Routines::Five, Routines::Six, Routines::Seven,
-                            250, ClusterMouse, nullptr, nullptr, 0};
+GaugeHeader EngineLGauge = MakeGauge("EngineL", EngineLElements, 250, ClusterMouse);
 
-GaugeHeader EngineRGauge = {kHeaderVersion, "EngineR", EngineRElements,
-                            Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                            Routines::Five, Routines::Six, Routines::Seven,
-                            250, ClusterMouse, nullptr, nullptr, 0};
+GaugeHeader EngineRGauge = MakeGauge("EngineR", EngineRElements, 250, ClusterMouse);

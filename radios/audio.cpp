@@ -8,7 +8,6 @@ namespace radios {
 namespace {
 
 using namespace audio;
-constexpr uint32_t kClick = 0x20000000;
 
 struct AudioRecords {
   StaticImageElement face;
@@ -26,7 +25,7 @@ constexpr IconElement800 FlippedUp(const AudioSwitch& sw, uint32_t var, const Fa
 }
 // The click zone lies exactly over the switch.
 constexpr MouseRect SwitchZone(const AudioSwitch& sw, uint32_t key_event) {
-  return KeyChild(At(sw.at, kSwitchZone), kCursorPush, kClick, key_event);
+  return EventChild(At(sw.at, kSwitchZone), cursors::kPush, mouseflags::kClick, key_event);
 }
 
 // The element list holds the DME switch before the ADF switch, although
@@ -46,20 +45,20 @@ constinit AudioRecords Audio = {
     .dme = FlippedUp(kDme, 0x36f, Audio.failures),
     .adf = FlippedUp(kAdf, 0x370, Audio.failures),
     .mkr = FlippedUp(kMkr, 0x371, Audio.failures),
-    .failures = {{20, 2, 0}, {21, 2, 0}, {0, 0, 0}},
+    .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Audio.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),
-        Parent(kLampAreas[0], 43849), kEndParent,  // blue lamp, help only
-        Parent(kLampAreas[1], 43847), kEndParent,  // amber lamp, help only
-        Parent(kLampAreas[2], 43848), kEndParent,  // white lamp, help only
-        SwitchZone(kCom1, 0x1039f),
-        SwitchZone(kCom2, 0x103a0),
-        SwitchZone(kNav1, 0x10132),
-        SwitchZone(kNav2, 0x10133),
-        SwitchZone(kDme, 0x10134),
-        SwitchZone(kMkr, 0x103ad),
-        SwitchZone(kAdf, 0x10136),
+        Parent(kLampAreas[0], helpid::kOuterMarker), kEndParent,  // blue lamp, help only
+        Parent(kLampAreas[1], helpid::kMiddleMarker), kEndParent,  // amber lamp, help only
+        Parent(kLampAreas[2], helpid::kInnerMarker), kEndParent,  // white lamp, help only
+        SwitchZone(kCom1, keyevent::kAudioCom1Toggle),
+        SwitchZone(kCom2, keyevent::kAudioCom2Toggle),
+        SwitchZone(kNav1, keyevent::kAudioNav1Toggle),
+        SwitchZone(kNav2, keyevent::kAudioNav2Toggle),
+        SwitchZone(kDme, keyevent::kAudioDmeToggle),
+        SwitchZone(kMkr, keyevent::kAudioMarkerToggle),
+        SwitchZone(kAdf, keyevent::kAudioAdfToggle),
         kEndParent,
         kEndList,
     },
@@ -68,4 +67,4 @@ constinit AudioRecords Audio = {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioAudioGauge = radios::Header("RadioAudio", radios::Audio.top, radios::Audio.mouse);
+constinit GaugeHeader RadioAudioGauge = MakeGauge("RadioAudio", radios::Audio.top, radios::kRadioWidthMm, radios::Audio.mouse);

@@ -23,7 +23,6 @@ int32_t DmeSwitchOn(MousePoint point, uint32_t mouse_flags);
 int32_t DmeToggleSource(MousePoint point, uint32_t mouse_flags);
 
 using namespace dme;
-constexpr uint32_t kClick = 0x20000000;
 
 // The texts hang below the selector, the speed below the distance.
 struct DmeRecords {
@@ -53,14 +52,14 @@ constinit DmeRecords Dme = {
     .distance_children = {&Dme.speed.base, nullptr},
     .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, 0x7),
                   0x20, 0x24, 0x163, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
-    .text_failures = {{20, 3, 0}, {21, 3, 0}, {13, 0, 0}, {0, 0, 0}},
+    .text_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
     .top = {&Dme.face.base, nullptr},
     .mouse = {
-        Parent(kWholeGauge, 42756),
-        HandlerChild(kPowerOff, kCursorLower, kClick, DmeSwitchOff),    // left part of the power switch
-        HandlerChild(kPowerOn, kCursorRaise, kClick, DmeSwitchOn),      // right part of the power switch
-        Parent(kSourceArea, 42760),                                      // source selector
-        HandlerChild(kSourcePress, kCursorPush, kClick, DmeToggleSource),
+        Parent(kWholeGauge, helpid::kDme),
+        HandlerChild(kPowerOff, cursors::kLower, mouseflags::kClick, DmeSwitchOff),    // left part of the power switch
+        HandlerChild(kPowerOn, cursors::kRaise, mouseflags::kClick, DmeSwitchOn),      // right part of the power switch
+        Parent(kSourceArea, helpid::kDmeSource),                                      // source selector
+        HandlerChild(kSourcePress, cursors::kPush, mouseflags::kClick, DmeToggleSource),
         kEndParent,
         kEndParent,
         kEndList,
@@ -133,4 +132,4 @@ int32_t DmeToggleSource(MousePoint, uint32_t) {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioDMEGauge = radios::Header("RadioDME", radios::Dme.top, radios::Dme.mouse);
+constinit GaugeHeader RadioDMEGauge = MakeGauge("RadioDME", radios::Dme.top, radios::kRadioWidthMm, radios::Dme.mouse);

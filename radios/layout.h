@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "record_builders.h"
+
 namespace radios {
 
 struct Pos {
@@ -14,11 +16,6 @@ struct Pos {
 struct Size {
   int32_t w, h;
 };
-struct Box {
-  int32_t x, y, w, h;
-};
-
-inline constexpr Box kWholeGauge{0, 0, 0, 0};
 
 // RadioComNav1 and RadioComNav2: COM set on the left half, NAV set on the
 // right half of one face.

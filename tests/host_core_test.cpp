@@ -83,7 +83,7 @@ TEST(MouseMap, WhatThePointerFinds) {
 TEST(MouseClick, EventChildSendsItsKeyEventAndRunsNoModuleCode) {
   RecordingSink sink;
   g_handler_calls = 0;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 100, 120, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 100, 120, mouseflags::kLeftSingle, sink);
   EXPECT_TRUE(out.acted);
   EXPECT_EQ(sink.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{0x10065, 0}}));
   EXPECT_EQ(g_handler_calls, 0);
@@ -92,7 +92,7 @@ TEST(MouseClick, EventChildSendsItsKeyEventAndRunsNoModuleCode) {
 
 TEST(MouseClick, GapDoesNothing) {
   RecordingSink sink;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 84, 120, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 84, 120, mouseflags::kLeftSingle, sink);
   EXPECT_FALSE(out.acted);
   EXPECT_TRUE(sink.key_events.empty());
 }
@@ -100,7 +100,7 @@ TEST(MouseClick, GapDoesNothing) {
 TEST(MouseClick, HandlerGetsThePointRelativeToItsOwnBox) {
   RecordingSink sink;
   g_handler_calls = 0;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 317, 29, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 317, 29, mouseflags::kLeftSingle, sink);
   EXPECT_EQ(g_handler_calls, 1);
   EXPECT_EQ(g_last_point.x, 17);
   EXPECT_EQ(g_last_point.y, 19);
@@ -110,7 +110,7 @@ TEST(MouseClick, HandlerGetsThePointRelativeToItsOwnBox) {
 TEST(MouseClick, ActionNotInTheChildsFlagsDoesNothing) {
   RecordingSink sink;
   g_handler_calls = 0;
-  Click(MouseMap(kTuning, 600, 265), 317, 29, kMouseDrag, sink);
+  Click(MouseMap(kTuning, 600, 265), 317, 29, mouseflags::kDrag, sink);
   EXPECT_EQ(g_handler_calls, 0);
 }
 

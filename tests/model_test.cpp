@@ -52,7 +52,7 @@ TEST(Catalogue, VariablesAreUniqueNamedAndStartInsideTheirRange) {
     EXPECT_FALSE(v.name.empty());
     for (char c : v.name) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(c) || c == '_');
     EXPECT_FALSE(v.unit.empty());
-    EXPECT_FALSE(v.changed_by.empty());
+    EXPECT_FALSE(ChangedBy(v).empty());
     EXPECT_LE(v.min, v.max);
     EXPECT_GE(v.initial, v.min);
     EXPECT_LE(v.initial, v.max);

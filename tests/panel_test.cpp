@@ -46,7 +46,7 @@ std::pair<int, int> ChildCentre(const PlacedGauge& g, uint32_t flags, size_t nth
 // The first mouse child of a gauge that follows drags: a lever.
 const PlacedArea* FirstLever(const PlacedGauge& g) {
   for (const PlacedArea& c : g.mouse->children())
-    if (c.rect->mouse_flags & kMouseDrag) return &c;
+    if (c.rect->mouse_flags & mouseflags::kDrag) return &c;
   return nullptr;
 }
 
@@ -74,7 +74,7 @@ TEST(Panel, WindowButtonsOpenAndCloseTheirWindows) {
     SCOPED_TRACE(button);
     const uint32_t id = static_cast<uint32_t>(std::stoul(std::string(button).substr(6)));
     const PlacedGauge& g = Placed(*panel, button);
-    const auto [x, y] = ChildCentre(g, kMouseLeftSingle);
+    const auto [x, y] = ChildCentre(g, mouseflags::kLeftSingle);
     const bool was = panel->Window(id)->visible;
     const uint64_t layout = panel->layout_version();
     ClickReport r = panel->Click(WindowOf(*panel, button), x, y);
@@ -94,7 +94,7 @@ TEST(Panel, MagnifierSwapsTheMainPanelForItsCloseUp) {
   ASSERT_TRUE(panel->Window(0)->visible);
   ASSERT_FALSE(panel->Window(21)->visible);
   const PlacedGauge& open = Placed(*panel, "ToggleOpen");
-  auto [x, y] = ChildCentre(open, kMouseLeftSingle);
+  auto [x, y] = ChildCentre(open, mouseflags::kLeftSingle);
   ClickReport r = panel->Click(WindowOf(*panel, "ToggleOpen"), x, y);
   ASSERT_EQ(r.windows.size(), 2u);
   EXPECT_EQ(r.windows[0].op, "close");
@@ -102,7 +102,7 @@ TEST(Panel, MagnifierSwapsTheMainPanelForItsCloseUp) {
   EXPECT_FALSE(panel->Window(0)->visible);
   EXPECT_TRUE(panel->Window(21)->visible);
   const PlacedGauge& close = Placed(*panel, "ToggleClose");
-  std::tie(x, y) = ChildCentre(close, kMouseLeftSingle);
+  std::tie(x, y) = ChildCentre(close, mouseflags::kLeftSingle);
   panel->Click(21, x, y);
   EXPECT_TRUE(panel->Window(0)->visible);
   EXPECT_FALSE(panel->Window(21)->visible);
@@ -117,7 +117,7 @@ TEST(Panel, LeversFollowThePointerWhileDragged) {
   std::vector<double> readings;
   for (double f : {0.1, 0.5, 0.9}) {
     auto [x, y] = WindowPoint(controls, lever->box.x + lever->box.w / 2.0, lever->box.y + f * lever->box.h);
-    const ClickReport r = panel->Click(window, x, y, kMouseDrag);
+    const ClickReport r = panel->Click(window, x, y, mouseflags::kDrag);
     ASSERT_EQ(r.key_events.size(), 1u);
     readings.push_back(r.key_events[0].second);
   }
@@ -138,7 +138,7 @@ TEST(Panel, AHeldLeverFollowsThePointerPastItsZone) {
   std::vector<uint32_t> ends;
   for (double gy : {lever->box.y - 40.0, lever->box.y + lever->box.h + 40.0}) {
     std::tie(x, y) = WindowPoint(controls, cx + 30, gy);  // off the zone, and off to the side
-    const ClickReport r = panel->Click(window, x, y, kMouseDrag);
+    const ClickReport r = panel->Click(window, x, y, mouseflags::kDrag);
     ASSERT_EQ(r.key_events.size(), 1u) << "the held lever still takes the drag";
     ends.push_back(r.key_events[0].second);
   }
@@ -146,7 +146,7 @@ TEST(Panel, AHeldLeverFollowsThePointerPastItsZone) {
   EXPECT_EQ(std::max(ends[0], ends[1]), 16383u) << "past the other it stops fully open";
   // A click elsewhere lets go: a drag over nothing moves nothing.
   panel->Click(window, controls.rect.x - 5, controls.rect.y - 5);
-  EXPECT_TRUE(panel->Click(window, x, y, kMouseDrag).key_events.empty());
+  EXPECT_TRUE(panel->Click(window, x, y, mouseflags::kDrag).key_events.empty());
 }
 
 TEST(Panel, ADarkBusDarkensTheRadios) {

@@ -608,7 +608,7 @@ TEST_F(Vantor3, WindowButtonsCloseThenOpen) {
   for (const auto& b : buttons) {
     for (auto [x, y] : {std::pair{0, 0}, std::pair{15, 15}, std::pair{29, 29}}) {
       WindowSink sink;
-      const ClickOutcome out = Click(m.Mouse(b.button), x, y, kMouseLeftSingle, sink);
+      const ClickOutcome out = Click(m.Mouse(b.button), x, y, mouseflags::kLeftSingle, sink);
       SCOPED_TRACE(::testing::Message() << b.button << " at (" << x << ", " << y << ")");
       ASSERT_EQ(out.hit.kind, MouseHit::Handler);
       EXPECT_EQ(out.result, 1000 + static_cast<int32_t>(b.opens));

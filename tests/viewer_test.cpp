@@ -113,7 +113,7 @@ TEST(HitMap, NamesTheChildAClickReaches) {
     const PlacedArea& child = g.mouse->children()[a.child];
     EXPECT_EQ(a.mouse_flags, child.rect->mouse_flags);
     // A click in the area reaches that lever's handler and no other.
-    const ClickReport r = panel->Click(0, a.rect.x, a.rect.y, kMouseLeftSingle);
+    const ClickReport r = panel->Click(0, a.rect.x, a.rect.y, mouseflags::kLeftSingle);
     ASSERT_EQ(r.key_events.size(), 1u);
     const uint32_t lever_event[] = {0x1011c, 0x100e7, 0x1017f};
     EXPECT_EQ(r.key_events[0].first, lever_event[a.child]);

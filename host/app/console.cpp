@@ -160,7 +160,7 @@ class Console {
     GaugeInstance& g = Instance(arg.at("gauge").get<std::string>());
     const MouseMap map(g.header()->mouse, g.width(), g.height());
     const ClickOutcome out =
-        vantor::Click(map, arg.at("x").get<int32_t>(), arg.at("y").get<int32_t>(), kMouseLeftSingle, sink_);
+        vantor::Click(map, arg.at("x").get<int32_t>(), arg.at("y").get<int32_t>(), mouseflags::kLeftSingle, sink_);
     const char* hit = out.hit.kind == MouseHit::Event ? "event" : out.hit.kind == MouseHit::Handler ? "handler" : "none";
     return {{"ok", true},         {"hit", hit},           {"cursor", out.hit.cursor},
             {"help_id", out.hit.help_id}, {"key_events", sink_.key_events}, {"windows", sink_.windows},

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/gauge_instance.h"
 #include "core/variables.h"
@@ -37,5 +38,10 @@ class Avionics {
   VariableStore& vars_;
   double start_released_for_ = 0;  // seconds since the key was last turned to START
 };
+
+// The key events whose effect can change this variable, by id: the ones
+// that set, step or toggle it and the ones that change it on the side (an
+// autopilot mode dropping another). Empty for what only the world moves.
+std::vector<uint32_t> KeyEventsChanging(uint32_t var);
 
 }  // namespace vantor

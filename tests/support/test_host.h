@@ -86,7 +86,7 @@ class TestModule {
   void Update(GaugeInstance& instance, const FailureSet& failures = {});
 
   // A mouse action at a gauge point, through the host's mouse dispatch.
-  ClickOutcome Click(const std::string& gauge, int32_t x, int32_t y, uint32_t flags = kMouseLeftSingle);
+  ClickOutcome Click(const std::string& gauge, int32_t x, int32_t y, uint32_t flags = mouseflags::kLeftSingle);
   MouseMap Mouse(const std::string& gauge);
 
  private:
