@@ -18,8 +18,8 @@ namespace {
 // ---------------------------------------------------------------------------
 // Module state: three host variables that the callbacks refresh themselves.
 
-ModuleVar HsiHeadingVar = Token(tokenvar::kGyroHeading);   // heading, degrees; 0 until first refreshed
-ModuleVar HsiToFromVar  = Token(tokenvar::kNav1ToFrom);   // read as an integer: 0 none, 1 TO, 2 FROM
+ModuleVar HsiHeadingVar = Token(tokenvar::kGyroHeading);         // heading, degrees; 0 until first refreshed
+ModuleVar HsiToFromVar  = Token(tokenvar::kNav1ToFrom);          // read as an integer: 0 none, 1 TO, 2 FROM
 ModuleVar HsiGsFlagVar  = Token(tokenvar::kHsiGlideslopeValid);  // above 0 hides the GS flag
 
 void ShowOnlyIf(Element* element, bool shown) {
@@ -123,16 +123,16 @@ NeedleElement ToArrow = {  // depth 5: TO arrow, shown only for TO
 
 SpriteElement DeviationBar = {  // depth 6: deviation bar, slides with the CDI and turns with the course
     {kSprite,      kDeviationBar.id,    kDeviationWindowAt, {}, kCentre,             &hsiGauge, nullptr, DeviationBarNext,      NavFailures,        0x4083, 0, 0},
-    Token(tokenvar::kNav1CdiDeviation),  kDeviationScale,            // x: CDI needle
-    kNoToken,     0.0,                        // y: none
-    Token(tokenvar::kHsiCourse), -1.0,                       // rotation: course
+    Token(tokenvar::kNav1CdiDeviation),  kDeviationScale,  // x: CDI needle
+    kNoToken,     0.0,                                     // y: none
+    Token(tokenvar::kHsiCourse), -1.0,                     // rotation: course
     kDeviationTextureScale, kDeviationTextureScale,
     nullptr, nullptr, HsiBarRotation};
 
 SliderElement GlideslopePointer = {  // depth 7: glideslope pointer, down for positive values
     {kSlider,      kGlideslopePtr.id,   kGlideslopeAt,    {}, {0, 0},                &hsiGauge, nullptr, GlideslopePointerNext, GlideslopeFailures, 0x4083, 0, 0},
-    kNoToken,     1.0,                        // x: none
-    Token(tokenvar::kHsiGlideslopeDeviation), kGlideslopeScale,           // y: glideslope
+    kNoToken,     1.0,                                           // x: none
+    Token(tokenvar::kHsiGlideslopeDeviation), kGlideslopeScale,  // y: glideslope
     nullptr, HsiClampUnitGlideslope};
 
 IconElement GsFlag = {  // depth 8: GS flag over the glideslope scale, one frame
@@ -156,17 +156,15 @@ Element* HsiElements[] = {&Bezel.base, nullptr};
 // ---------------------------------------------------------------------------
 // Mouse rectangles. Each knob half is 31 pixels wide, so columns 31 and 63
 // of a knob answer to neither half.
-//
-//  type             x    y    w   h  cursor help   mouse flags  key event handler data
 const MouseRect HsiMouse[] = {
-    Parent(kWholeGauge, helpid::kHsi),  // whole gauge
-    Parent({8, 280, 64, 64}, helpid::kCourse),  // left knob
+    Parent(kWholeGauge, helpid::kHsi),                                                            // whole gauge
+    Parent({8, 280, 64, 64}, helpid::kCourse),                                                    // left knob
     EventChild({0, 0, 31, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kNav1ObsDown),  //   left half lowers
-    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav1ObsUp),  //   right half raises
+    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav1ObsUp),   //   right half raises
     kEndParent,
-    Parent({287, 280, 64, 64}, helpid::kHeadingBug),  // right knob
+    Parent({287, 280, 64, 64}, helpid::kHeadingBug),                                                 // right knob
     EventChild({0, 0, 31, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kHeadingBugDown),  //   left half lowers
-    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kHeadingBugUp),  //   right half raises
+    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kHeadingBugUp),   //   right half raises
     kEndParent,
     kEndParent,  // closes the whole gauge
     kEndList,

@@ -23,7 +23,7 @@ StaticImageElement CompassFace = {
 MovingImageElement CompassCard = {
     {kMovingImage, 273, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
     Token(tokenvar::kMagneticCompassHeading), 0, kCompassCardRange,  // x: heading
-    kNoToken, 0, 0,                     // y: bound to nothing, never moves
+    kNoToken, 0, 0,                                                  // y: bound to nothing, never moves
     CompassCardX, CompassCardY};
 
 Element* CompassElements[] = {&CompassFace.base, nullptr};

@@ -8,8 +8,8 @@ using namespace controls;
 static IconElement* AsIcon(Element* element) { return reinterpret_cast<IconElement*>(element); }
 
 // Primer state, module-wide: every copy of the gauge shows the same knob.
-static int8_t PrimerPosition = 0;                                 // knob frame: 0 in, 1 pulled out
-static int8_t PrimerLatch = 0;                                    // the last click primed
+static int8_t PrimerPosition = 0;                                          // knob frame: 0 in, 1 pulled out
+static int8_t PrimerLatch = 0;                                             // the last click primed
 static ModuleVar PrimerConditionVar = Token(tokenvar::kEngineCombustion);  // priming happens only while it reads 0
 
 template <uint32_t KeyEvent>
@@ -30,7 +30,7 @@ static const FailureRecord KeySwitchFailures[] = {{failurekey::kEngine, 0, 0}, {
 
 static SliderElement ThrottleKnob = {
     {kSlider, 257, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
-    kNoToken, 0, Token(tokenvar::kThrottleLever), -0.012207779, nullptr, nullptr};  // 16383 lifts it 200 pixels
+    kNoToken, 0, Token(tokenvar::kThrottleLever), -0.012207779, nullptr, nullptr};                     // 16383 lifts it 200 pixels
 static SliderElement PropKnob = {
     {kSlider, 258, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
     kNoToken, 0, Token(tokenvar::kPropellerLever), -0.012207779, nullptr, nullptr};
@@ -97,8 +97,8 @@ static Element* FuelSelectorElements[] = {&FuelSelectorBase.base, nullptr};
 
 static const MouseRect FuelSelectorMouse[] = {
     Parent(kWholeGauge, helpid::kFuelSelector),
-    EventChild(kFuelLeftEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorLeft),  // turn the handle left
-    EventChild(kFuelUpEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorBoth),  // up
+    EventChild(kFuelLeftEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorLeft),    // turn the handle left
+    EventChild(kFuelUpEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorBoth),      // up
     EventChild(kFuelRightEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorRight),  // right
     kEndParent,
     kEndList,
@@ -166,7 +166,7 @@ static Element* KeySwitchElements[] = {&KeySwitchBase.base, nullptr};
 
 static const MouseRect KeySwitchMouse[] = {
     Parent(kWholeGauge, helpid::kIgnitionKey),
-    EventChild(kKeyLeftHalf, cursors::kLower, mouseflags::kClick, keyevent::kKeySwitchLeft),  // turn left
+    EventChild(kKeyLeftHalf, cursors::kLower, mouseflags::kClick, keyevent::kKeySwitchLeft),        // turn left
     EventChild(kKeyRightHalf, cursors::kRaise, mouseflags::kClickHold, keyevent::kKeySwitchRight),  // turn right
     kEndParent,
     kEndList,

@@ -7,7 +7,7 @@
 using namespace controls;
 
 // The split rocker reads both halves itself, afresh on every update.
-static ModuleVar BatteryVar = Token(tokenvar::kBatterySwitch);     // value 0 at load
+static ModuleVar BatteryVar = Token(tokenvar::kBatterySwitch);        // value 0 at load
 static ModuleVar AlternatorVar = Token(tokenvar::kAlternatorSwitch);  // value 0 at load
 
 static double BatAltFrame(Element* element);
@@ -50,14 +50,22 @@ static Element* SwitchElements[] = {&SwitchBase.base, nullptr};
 // the panel has always been laid out so.
 static const MouseRect SwitchMouse[] = {
     Parent(kWholeGauge, 0),
-    Parent({92, 26, 28, 60},  helpid::kBatteryMaster), EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kBatteryToggle), kEndParent,  // BAT half
-    Parent({111, 26, 15, 60}, helpid::kAlternatorSwitch), EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kAlternatorToggle), kEndParent,  // ALT half
-    Parent({141, 26, 41, 66}, helpid::kFuelPump), EventChild({1, 1, 40, 65}, cursors::kPush, mouseflags::kClick, keyevent::kFuelPumpToggle), kEndParent,  // fuel pump
-    Parent({190, 26, 38, 61}, helpid::kLandingLight), EventChild({1, 1, 37, 60}, cursors::kPush, mouseflags::kClick, keyevent::kLandingLightsToggle), kEndParent,  // landing light
-    Parent({235, 27, 39, 62}, helpid::kAntiCollisionBeacon), EventChild({1, 1, 38, 61}, cursors::kPush, mouseflags::kClick, keyevent::kBeaconLightsToggle), kEndParent,  // anti-collision
-    Parent({280, 26, 41, 63}, helpid::kPitotHeat), EventChild({1, 1, 40, 62}, cursors::kPush, mouseflags::kClick, keyevent::kPitotHeatToggle), kEndParent,  // pitot heat
-    Parent({324, 23, 40, 63}, helpid::kPanelLights), EventChild({1, 1, 30, 60}, cursors::kPush, mouseflags::kClick, keyevent::kPanelLightsToggle), kEndParent,  // panel lights
-    Parent({379, 24, 36, 36}, helpid::kStrobeLights), EventChild({1, 1, 34, 64}, cursors::kPush, mouseflags::kClick, keyevent::kStrobeLightsToggle), kEndParent,  // strobe
+    Parent({92, 26, 28, 60}, helpid::kBatteryMaster),         // BAT half
+        EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kBatteryToggle), kEndParent,
+    Parent({111, 26, 15, 60}, helpid::kAlternatorSwitch),     // ALT half
+        EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kAlternatorToggle), kEndParent,
+    Parent({141, 26, 41, 66}, helpid::kFuelPump),             // fuel pump
+        EventChild({1, 1, 40, 65}, cursors::kPush, mouseflags::kClick, keyevent::kFuelPumpToggle), kEndParent,
+    Parent({190, 26, 38, 61}, helpid::kLandingLight),         // landing light
+        EventChild({1, 1, 37, 60}, cursors::kPush, mouseflags::kClick, keyevent::kLandingLightsToggle), kEndParent,
+    Parent({235, 27, 39, 62}, helpid::kAntiCollisionBeacon),  // anti-collision
+        EventChild({1, 1, 38, 61}, cursors::kPush, mouseflags::kClick, keyevent::kBeaconLightsToggle), kEndParent,
+    Parent({280, 26, 41, 63}, helpid::kPitotHeat),            // pitot heat
+        EventChild({1, 1, 40, 62}, cursors::kPush, mouseflags::kClick, keyevent::kPitotHeatToggle), kEndParent,
+    Parent({324, 23, 40, 63}, helpid::kPanelLights),          // panel lights
+        EventChild({1, 1, 30, 60}, cursors::kPush, mouseflags::kClick, keyevent::kPanelLightsToggle), kEndParent,
+    Parent({379, 24, 36, 36}, helpid::kStrobeLights),         // strobe
+        EventChild({1, 1, 34, 64}, cursors::kPush, mouseflags::kClick, keyevent::kStrobeLightsToggle), kEndParent,
     kEndParent,
     kEndList,
 };

@@ -49,9 +49,9 @@ constinit AudioRecords Audio = {
     .top = {&Audio.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),
-        Parent(kLampAreas[0], helpid::kOuterMarker), kEndParent,  // blue lamp, help only
+        Parent(kLampAreas[0], helpid::kOuterMarker), kEndParent,   // blue lamp, help only
         Parent(kLampAreas[1], helpid::kMiddleMarker), kEndParent,  // amber lamp, help only
-        Parent(kLampAreas[2], helpid::kInnerMarker), kEndParent,  // white lamp, help only
+        Parent(kLampAreas[2], helpid::kInnerMarker), kEndParent,   // white lamp, help only
         SwitchZone(kCom1, keyevent::kAudioCom1Toggle),
         SwitchZone(kCom2, keyevent::kAudioCom2Toggle),
         SwitchZone(kNav1, keyevent::kAudioNav1Toggle),

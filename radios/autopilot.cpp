@@ -76,12 +76,12 @@ constinit AutopilotRecords Ap = {
         ButtonArea(kHdg, helpid::kAutopilotHeading),
         EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApHdgHold),   // press HDG
         kEndParent,
-        Parent(kAltitudeArea, helpid::kSelectedAltitude),                            // over the altitude digits
+        Parent(kAltitudeArea, helpid::kSelectedAltitude),                                               // over the altitude digits
         EventChild(kAltitudeDown, cursors::kLower, mouseflags::kClickHold, keyevent::kApAltitudeDown),  // left half: lowers the altitude
-        EventChild(kAltitudeUp, cursors::kRaise, mouseflags::kClickHold, keyevent::kApAltitudeUp),    // right half: raises it
+        EventChild(kAltitudeUp, cursors::kRaise, mouseflags::kClickHold, keyevent::kApAltitudeUp),      // right half: raises it
         kEndParent,
-        EventChild(kUpButton, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),      // UP button
-        EventChild(kDnButton, cursors::kLower, mouseflags::kClickHold, keyevent::kApVerticalSpeedDown),      // DN button
+        EventChild(kUpButton, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),    // UP button
+        EventChild(kDnButton, cursors::kLower, mouseflags::kClickHold, keyevent::kApVerticalSpeedDown),  // DN button
         kEndParent,
         kEndList,
     },

@@ -16,8 +16,8 @@ double FormatRadioFrequency(Element* element);
 // What tells the two radio pairs apart.
 struct ComNavPair {
   GaugeHeader* gauge;
-  int32_t face;                // bitmap: the NAV set lettered 1 or 2
-  uint32_t com_var, nav_var;   // BCD frequencies
+  int32_t face;               // bitmap: the NAV set lettered 1 or 2
+  uint32_t com_var, nav_var;  // BCD frequencies
   uint32_t nav_failure_key;
   uint32_t com_help, nav_help;
   uint32_t com_keys[4];        // MHz down, MHz up, decimals down, decimals up
@@ -66,18 +66,18 @@ constexpr ComNavRecords MakeComNav(ComNavRecords* self, const ComNavPair& p) {
                   p.nav_var, 0, 0, kTextBox, 6, kNavHighlights, FormatRadioFrequency),
       .top = {&self->face.base, nullptr},
       .mouse = {
-          Parent(kWholeGauge, 0),                                         // encloses the two areas
-          Parent(kComArea, p.com_help),                                   // COM tuning area
-          EventChild(kComZones[0], cursors::kLower, mouseflags::kClickHold, p.com_keys[0]),     // MHz, left half: steps down
-          EventChild(kComZones[1], cursors::kRaise, mouseflags::kClickHold, p.com_keys[1]),     // MHz, right half: steps up
-          EventChild(kComZones[2], cursors::kLower, mouseflags::kClickHold, p.com_keys[2]),     // decimals, left half: steps down
-          EventChild(kComZones[3], cursors::kRaise, mouseflags::kClickHold, p.com_keys[3]),     // decimals, right half: steps up
+          Parent(kWholeGauge, 0),                                                            // encloses the two areas
+          Parent(kComArea, p.com_help),                                                      // COM tuning area
+          EventChild(kComZones[0], cursors::kLower, mouseflags::kClickHold, p.com_keys[0]),  // MHz, left half: steps down
+          EventChild(kComZones[1], cursors::kRaise, mouseflags::kClickHold, p.com_keys[1]),  // MHz, right half: steps up
+          EventChild(kComZones[2], cursors::kLower, mouseflags::kClickHold, p.com_keys[2]),  // decimals, left half: steps down
+          EventChild(kComZones[3], cursors::kRaise, mouseflags::kClickHold, p.com_keys[3]),  // decimals, right half: steps up
           kEndParent,
-          Parent(kNavArea, p.nav_help),                                   // NAV tuning area
-          EventChild(kNavZones[0], cursors::kLower, mouseflags::kClickHold, p.nav_keys[0]),     // MHz, left half: steps down
-          EventChild(kNavZones[1], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[1]),     // MHz, right half: steps up
-          EventChild(kNavZones[2], cursors::kLower, mouseflags::kClickHold, p.nav_keys[2]),     // decimals, left half: steps down
-          EventChild(kNavZones[3], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[3]),     // decimals, right half: steps up
+          Parent(kNavArea, p.nav_help),                                                      // NAV tuning area
+          EventChild(kNavZones[0], cursors::kLower, mouseflags::kClickHold, p.nav_keys[0]),  // MHz, left half: steps down
+          EventChild(kNavZones[1], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[1]),  // MHz, right half: steps up
+          EventChild(kNavZones[2], cursors::kLower, mouseflags::kClickHold, p.nav_keys[2]),  // decimals, left half: steps down
+          EventChild(kNavZones[3], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[3]),  // decimals, right half: steps up
           kEndParent,
           kEndParent,
           kEndList,

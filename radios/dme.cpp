@@ -56,9 +56,9 @@ constinit DmeRecords Dme = {
     .top = {&Dme.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kDme),
-        HandlerChild(kPowerOff, cursors::kLower, mouseflags::kClick, DmeSwitchOff),    // left part of the power switch
-        HandlerChild(kPowerOn, cursors::kRaise, mouseflags::kClick, DmeSwitchOn),      // right part of the power switch
-        Parent(kSourceArea, helpid::kDmeSource),                                      // source selector
+        HandlerChild(kPowerOff, cursors::kLower, mouseflags::kClick, DmeSwitchOff),  // left part of the power switch
+        HandlerChild(kPowerOn, cursors::kRaise, mouseflags::kClick, DmeSwitchOn),    // right part of the power switch
+        Parent(kSourceArea, helpid::kDmeSource),                                     // source selector
         HandlerChild(kSourcePress, cursors::kPush, mouseflags::kClick, DmeToggleSource),
         kEndParent,
         kEndParent,

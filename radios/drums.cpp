@@ -63,9 +63,9 @@ constinit TransponderRecords Trans = {
     .mouse = {
         Parent(kWholeGauge, helpid::kTransponder),
         EventChild(transponder::kKnobs[3], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderThousandsUp),  // thousands knob
-        EventChild(transponder::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderHundredsUp),  // hundreds knob
-        EventChild(transponder::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderTensUp),  // tens knob
-        EventChild(transponder::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderUnitsUp),  // units knob
+        EventChild(transponder::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderHundredsUp),   // hundreds knob
+        EventChild(transponder::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderTensUp),       // tens knob
+        EventChild(transponder::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderUnitsUp),      // units knob
         kEndParent,
         kEndList,
     },
@@ -102,9 +102,9 @@ constinit AdfRecords Adf = {
     .top = {&Adf.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kAdf),
-        HandlerChild(adf::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, AdfHundredsKnob),  // hundreds knob
-        EventChild(adf::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfTensUp),              // tens knob
-        EventChild(adf::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfUnitsUp),              // units knob
+        HandlerChild(adf::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, AdfHundredsKnob),      // hundreds knob
+        EventChild(adf::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfTensUp),   // tens knob
+        EventChild(adf::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfUnitsUp),  // units knob
         kEndParent,
         kEndList,
     },

@@ -52,9 +52,9 @@ IconElement VorFace = {
 // depth 4: OBS card turning behind the fixed inner dial (bitmap 281)
 SpriteElement ObsCard = {
     {kSprite, 280, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
-    kNoToken, 0.0,      // x: fixed
-    kNoToken, 0.0,      // y: fixed
-    Token(tokenvar::kNav2Obs), 1.0,   // rotation: OBS course
+    kNoToken, 0.0,                   // x: fixed
+    kNoToken, 0.0,                   // y: fixed
+    Token(tokenvar::kNav2Obs), 1.0,  // rotation: OBS course
     kCardScale, kCardScale, nullptr, nullptr, nullptr};
 // depth 5: TO/FROM window, frames TO, FROM, OFF
 IconElement ToFromFlag = {
@@ -82,9 +82,9 @@ double Vor2rpmRpmValue(Element* element) {
 // leaves the window empty.
 double Vor2rpmToFromFrame(Element* element) {
   switch (VarU16(reinterpret_cast<IconElement*>(element)->var)) {
-    case 1: return 0;   // TO
-    case 2: return 1;   // FROM
-    case 0: return 2;   // OFF
+    case 1: return 0;  // TO
+    case 2: return 1;  // FROM
+    case 0: return 2;  // OFF
     default: return -1;
   }
 }
@@ -93,12 +93,12 @@ int32_t Vor2rpmSwitchDisplay(MousePoint, uint32_t);
 
 const MouseRect Vor2rpmMouse[] = {
     Parent(kWholeGauge, 0),
-    HandlerChild({50, 50, 200, 200}, cursors::kPush, mouseflags::kClick, Vor2rpmSwitchDisplay),  // centre: swap instruments
-    Parent({kObsKnob.x, kObsKnob.y, kObsKnobSize, kObsKnobSize}, helpid::kVor2Course),  // OBS knob, (2,232) 64 x 64
+    HandlerChild({50, 50, 200, 200}, cursors::kPush, mouseflags::kClick, Vor2rpmSwitchDisplay),   // centre: swap instruments
+    Parent({kObsKnob.x, kObsKnob.y, kObsKnobSize, kObsKnobSize}, helpid::kVor2Course),            // OBS knob, (2,232) 64 x 64
     EventChild({0, 0, 32, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kNav2ObsDown),  // left half: course down
-    EventChild({32, 0, 32, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav2ObsUp),  // right half: course up
-    kEndParent,  // closes the knob
-    kEndParent,  // closes the whole gauge
+    EventChild({32, 0, 32, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav2ObsUp),   // right half: course up
+    kEndParent,                                                                                   // closes the knob
+    kEndParent,                                                                                   // closes the whole gauge
     kEndList,
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -318,8 +319,8 @@ TEST_F(Vantor2Instruments, BothFuelNeedlesAgreeOnEqualReadings) {
   Element* left = m.ElementAt("EngineR", {0});
   Element* right = m.ElementAt("EngineR", {0, 0, 0});
   for (double gallons : {-1.0, 0.0, 7.25, 20.0, 33.3, 40.0, 41.0}) {
-    m.sink().vars.Set(0x130, gallons);
-    m.sink().vars.Set(0x12f, gallons);
+    m.sink().vars.Set(tokenvar::kFuelLeftMainQuantity, gallons);
+    m.sink().vars.Set(tokenvar::kFuelRightMainQuantity, gallons);
     EXPECT_EQ(m.CallValue(left), m.CallValue(right)) << gallons << " gallons";
   }
 }
@@ -328,7 +329,7 @@ TEST_F(Vantor2Instruments, CompassCardNeverMovesVertically) {
   auto* card = m.As<MovingImageElement>("Wiskey", {0});
   for (double held : {0.0, 1.0, -7.5, 360.0, kNaN, kInf}) {
     SetVarDouble(card->y_var, held);
-    m.sink().vars.Set(0x53, held);
+    m.sink().vars.Set(tokenvar::kMagneticCompassHeading, held);
     EXPECT_EQ(card->y_value(&card->base), 1.0) << "y variable holding " << held;
   }
 }

@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "model/catalogue.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -55,14 +56,14 @@ TEST(Panel, TuningARadioThroughItsScaledPlacement) {
   const PlacedGauge& radio = Placed(*panel, "RadioComNav1");
   ASSERT_NE(radio.scale_x, 1.0) << "the radio stack shows the radios scaled";
   const uint32_t window = WindowOf(*panel, "RadioComNav1");
-  const double before = panel->vars().Get(0x17);
+  const double before = panel->vars().Get(tokenvar::kCom1ActiveFrequency);
   const auto [x, y] = WindowPoint(radio, 100, 120);  // COM MHz, right half
   const ClickReport r = panel->Click(window, x, y);
   EXPECT_EQ(r.hit, MouseHit::Event);
-  EXPECT_EQ(r.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{0x10065, 0}}));
+  EXPECT_EQ(r.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{keyevent::kCom1MhzUp, 0}}));
   EXPECT_EQ(r.pointer.cursor, 1);
   EXPECT_FALSE(r.pointer.help_text.empty());
-  EXPECT_EQ(panel->vars().Get(0x17), before + 0x100) << "one MHz up";
+  EXPECT_EQ(panel->vars().Get(tokenvar::kCom1ActiveFrequency), before + 0x100) << "one MHz up";
   EXPECT_EQ(radio.selections, std::set<int>{4}) << "the MHz digits light while tuned";
   panel->Advance(kHighlightSeconds + 0.1);
   EXPECT_TRUE(radio.selections.empty());
@@ -157,12 +158,12 @@ TEST(Panel, ADarkBusDarkensTheRadios) {
     const PlacedGauge& radio = Placed(*panel, "RadioComNav1");
     return radio.instance->elements()[1].failure;
   };
-  panel->vars().Set(0x16c, 0);  // battery off
+  panel->vars().Set(tokenvar::kBatterySwitch, 0);  // battery off
   EXPECT_NE(com_failure(), FailureEffect::None);
-  panel->vars().Set(0x16c, 1);
-  panel->vars().Set(0x2e4, 1);  // avionics master on
+  panel->vars().Set(tokenvar::kBatterySwitch, 1);
+  panel->vars().Set(tokenvar::kAvionicsMaster, 1);  // avionics master on
   EXPECT_EQ(com_failure(), FailureEffect::None);
-  panel->failures().Set(9, true);  // the person fails the COM radios
+  panel->failures().Set(failurekey::kComRadios, true);  // the person fails the COM radios
   EXPECT_EQ(com_failure(), FailureEffect::Freeze);
 }
 

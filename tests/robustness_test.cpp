@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {

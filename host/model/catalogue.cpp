@@ -303,7 +303,7 @@ std::string CatalogueMarkdown() {
   std::ostringstream md;
   char id[16];
   md << "# Token variables, key events, failure keys and help texts\n\n"
-        "Generated from host/model/catalogue.cpp by CatalogueMarkdown(); the model tests fail\n"
+        "Generated from host/model/catalogue.cpp by CatalogueMarkdown(); the catalogue tests fail\n"
         "when this file differs from it and write the expected file into the build directory.\n"
         "How the avionics model acts on these numbers is told in avionics.md.\n\n"
         "## Token variables\n\n"

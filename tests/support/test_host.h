@@ -20,6 +20,9 @@ namespace vantor::test {
 // Path of a built module file, e.g. ModulePath("Radios").
 std::string ModulePath(const std::string& module);
 
+// An id as failures name it: 0x16c.
+std::string HexId(uint32_t id);
+
 struct WindowCall {
   std::string op;  // "toggle", "open" or "close"
   uint32_t id;
