@@ -220,7 +220,7 @@ double HsiClampUnitGlideslope(Element* element) {
   return ClampUnit(VarDouble(reinterpret_cast<SliderElement*>(element)->y_var));
 }
 
-// HsiClampUnit, GS flag: a positive token variable 0x354 takes the flag out
+// HsiClampUnit, GS flag: a positive HSI_GLIDESLOPE_VALID takes the flag out
 // of view whatever the frame; otherwise a negative frame shows nothing.
 double HsiClampUnitGsFlag(Element* element) {
   ForwardLookupVar(&HsiGsFlagVar);

@@ -31,20 +31,20 @@ constexpr MouseRect SwitchZone(const AudioSwitch& sw, uint32_t key_event) {
 // The element list holds the DME switch before the ADF switch, although
 // the ADF switch sits to its left; the click list has ADF last.
 constinit AudioRecords Audio = {
-    .face = {Base(kStaticImage, 368, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, 0x1)},
     .face_children = {&Audio.markers.icon.base, &Audio.com1.icon.base, &Audio.com2.icon.base,
                       &Audio.nav1.icon.base, &Audio.nav2.icon.base, &Audio.dme.icon.base,
                       &Audio.adf.icon.base, &Audio.mkr.icon.base, nullptr},
-    // Marker variable 1, 2, 3 lights the blue, amber (M), white (I) lamp: 370, 371, 372.
-    .markers = Icon(Base(kIcon, 370, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, 0x7),
-                    0x162, 3, VarMinusOne),
-    .com1 = FlippedUp(kCom1, 0x36a, Audio.failures),
-    .com2 = FlippedUp(kCom2, 0x36b, Audio.failures),
-    .nav1 = FlippedUp(kNav1, 0x36d, Audio.failures),
-    .nav2 = FlippedUp(kNav2, 0x36e, Audio.failures),
-    .dme = FlippedUp(kDme, 0x36f, Audio.failures),
-    .adf = FlippedUp(kAdf, 0x370, Audio.failures),
-    .mkr = FlippedUp(kMkr, 0x371, Audio.failures),
+    // Marker variable 1, 2, 3 lights the blue, amber (M), white (I) lamp: the three bitmaps from kBlueLampBitmap.
+    .markers = Icon(Base(kIcon, kBlueLampBitmap, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, 0x7),
+                    tokenvar::kMarkerBeacon, 3, VarMinusOne),
+    .com1 = FlippedUp(kCom1, tokenvar::kAudioCom1, Audio.failures),
+    .com2 = FlippedUp(kCom2, tokenvar::kAudioCom2, Audio.failures),
+    .nav1 = FlippedUp(kNav1, tokenvar::kAudioNav1, Audio.failures),
+    .nav2 = FlippedUp(kNav2, tokenvar::kAudioNav2, Audio.failures),
+    .dme = FlippedUp(kDme, tokenvar::kAudioDme, Audio.failures),
+    .adf = FlippedUp(kAdf, tokenvar::kAudioAdf, Audio.failures),
+    .mkr = FlippedUp(kMkr, tokenvar::kAudioMarker, Audio.failures),
     .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Audio.face.base, nullptr},
     .mouse = {

@@ -36,24 +36,26 @@ constexpr MouseRect ButtonArea(const ModeButton& b, uint32_t help_id) {
 }
 
 constinit AutopilotRecords Ap = {
-    .face = {Base(kStaticImage, 320, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, 0x1)},
     .face_children = {&Ap.ap.icon.base, &Ap.hdg.icon.base, &Ap.nav.icon.base, &Ap.apr.icon.base,
                       &Ap.rev.icon.base, &Ap.alt.icon.base, &Ap.heading.base, &Ap.lateral.base,
                       &Ap.altitude.base, &Ap.vertical_speed.base, nullptr},
-    .ap = Icon(LitButton(kAp, &RadioAPGauge, Ap.failures), 0x67, 1, VarMinusOne),    // lit AP button
-    .hdg = Icon(LitButton(kHdg, &RadioAPGauge, Ap.failures), 0x6a, 1, VarMinusOne),  // lit HDG button
-    .nav = Icon(LitButton(kNav, &RadioAPGauge, Ap.failures), 0x69, 1, VarMinusOne),  // lit NAV button
-    .apr = Icon(LitButton(kApr, &RadioAPGauge, Ap.failures), 0x70, 1, VarMinusOne),  // lit APR button
-    .rev = Icon(LitButton(kRev, &RadioAPGauge, Ap.failures), 0x71, 1, VarMinusOne),  // lit REV button
-    .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), 0x6c, 1, VarMinusOne),  // lit ALT button
+    .ap = Icon(LitButton(kAp, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotMaster, 1, VarMinusOne),            // lit AP button
+    .hdg = Icon(LitButton(kHdg, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotHeadingHold, 1, VarMinusOne),     // lit HDG button
+    .nav = Icon(LitButton(kNav, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotNavHold, 1, VarMinusOne),         // lit NAV button
+    .apr = Icon(LitButton(kApr, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotApproachHold, 1, VarMinusOne),    // lit APR button
+    .rev = Icon(LitButton(kRev, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotBackCourseHold, 1, VarMinusOne),  // lit REV button
+    .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotAltitudeHold, 1, VarMinusOne),    // lit ALT button
     .heading = Text(Base(kString, -1, Corner(kHeadingText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x2),
-                    0x6a, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),        // lower left
+                    tokenvar::kAutopilotHeadingHold, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),  // lower left
     .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
-                    0x69, 0x70, 0x71, SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
+                    tokenvar::kAutopilotNavHold, tokenvar::kAutopilotApproachHold, tokenvar::kAutopilotBackCourseHold,
+                    SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
     .altitude = Text(Base(kString, -1, Corner(kAltitudeText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x1),
-                     0x6d, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),         // upper right
+                     tokenvar::kAutopilotSelectedAltitude, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),  // upper right
     .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
-                           0x78, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr, ApVerticalSpeedText),  // lower right
+                           tokenvar::kAutopilotSelectedVerticalSpeed, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr,
+                           ApVerticalSpeedText),  // lower right
     .failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}},
     .top = {&Ap.face.base, nullptr},
     .mouse = {

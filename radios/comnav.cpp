@@ -25,13 +25,13 @@ struct ComNavPair {
 };
 
 constexpr ComNavPair kPair1 = {
-    &RadioComNav1Gauge, 257, tokenvar::kCom1ActiveFrequency, tokenvar::kNav1ActiveFrequency,
+    &RadioComNav1Gauge, comnav::kNav1FaceBitmap, tokenvar::kCom1ActiveFrequency, tokenvar::kNav1ActiveFrequency,
     failurekey::kNav1Receiver, helpid::kCom1, helpid::kNav1,
     {keyevent::kCom1MhzDown, keyevent::kCom1MhzUp, keyevent::kCom1KhzDown, keyevent::kCom1KhzUp},
     {keyevent::kNav1MhzDown, keyevent::kNav1MhzUp, keyevent::kNav1KhzDown, keyevent::kNav1KhzUp}};
 // The fourth COM event of the second pair really is 0x10388, not 0x10387.
 constexpr ComNavPair kPair2 = {
-    &RadioComNav2Gauge, 273, tokenvar::kCom2ActiveFrequency, tokenvar::kNav2ActiveFrequency,
+    &RadioComNav2Gauge, comnav::kNav2FaceBitmap, tokenvar::kCom2ActiveFrequency, tokenvar::kNav2ActiveFrequency,
     failurekey::kNav2Receiver, helpid::kCom2, helpid::kNav2,
     {keyevent::kCom2MhzDown, keyevent::kCom2MhzUp, keyevent::kCom2KhzDown, keyevent::kCom2KhzUp},
     {keyevent::kNav2MhzDown, keyevent::kNav2MhzUp, keyevent::kNav2KhzDown, keyevent::kNav2KhzUp}};

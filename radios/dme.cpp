@@ -12,7 +12,7 @@ namespace {
 
 // Module state: zero when the module loads (off, source R1), never reset.
 uint8_t DmePower = 0;   // 0 off: both texts empty, switch drawn at OFF; 1 on
-uint8_t DmeSource = 0;  // 0 R1: speed 0x20, distance 0x1f; 1 R2: speed 0x24, distance 0x23
+uint8_t DmeSource = 0;  // 0 R1: the DME1 texts; 1 R2: the DME2 texts
 
 double DmePowerFrame(Element* element);
 double DmeSourceFrame(Element* element);
@@ -40,18 +40,18 @@ struct DmeRecords {
 };
 
 constinit DmeRecords Dme = {
-    .face = {Base(kStaticImage, 356, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, 0x1)},
     .face_children = {&Dme.power.icon.base, &Dme.source.icon.base, nullptr},
-    .power = Icon(Base(kIcon, 360, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, 0x4001),
-                  0, 2, DmePowerFrame),      // 360 at OFF, 361 on
-    .source = Icon(Base(kIcon, 358, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, 0x4001),
-                   0, 2, DmeSourceFrame),    // 358 lever up to R1, 359 down to R2
+    .power = Icon(Base(kIcon, kPowerOffBitmap, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, 0x4001),
+                  0, 2, DmePowerFrame),      // frame 0 at OFF, 1 on
+    .source = Icon(Base(kIcon, kSourceR1Bitmap, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, 0x4001),
+                   0, 2, DmeSourceFrame),    // frame 0 lever up to R1, 1 down to R2
     .source_children = {&Dme.distance.base, nullptr},
     .distance = Text(Base(kString, -1, Corner(kDistanceText), &RadioDMEGauge, Dme.distance_children, Dme.text_failures, 0x7),
-                     0x1f, 0x23, 0x163, SizeOf(kDistanceText), 8, nullptr, DmeDistanceText),
+                     tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput, SizeOf(kDistanceText), 8, nullptr, DmeDistanceText),
     .distance_children = {&Dme.speed.base, nullptr},
     .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, 0x7),
-                  0x20, 0x24, 0x163, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
+                  tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
     .text_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
     .top = {&Dme.face.base, nullptr},
     .mouse = {

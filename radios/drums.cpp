@@ -1,7 +1,7 @@
 // RadioTrans and RadioAdf: BCD numbers on mechanical digit drums. The
-// transponder shows the four-digit code of token variable 0x26 and each
+// transponder shows the four-digit code of TRANSPONDER_CODE and each
 // knob sends the event that advances its digit; the ADF shows the hundreds,
-// tens and units of token variable 0x10, and its hundreds knob works out
+// tens and units of ADF_FREQUENCY, and its hundreds knob works out
 // the new frequency itself.
 #include "records.h"
 
@@ -40,23 +40,23 @@ struct TransponderRecords {
 };
 
 constinit TransponderRecords Trans = {
-    .face = {Base(kStaticImage, 288, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, 0x3)},
+    .face = {Base(kStaticImage, transponder::kFaceBitmap, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, 0x3)},
     .face_children = {&Trans.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, transponder::kDrums[0], &RadioTransGauge,
                        Trans.units_children, nullptr, 0x3),
-                  0x26, DrumDigit0),                                      // units digit
+                  tokenvar::kTransponderCode, DrumDigit0),  // units digit
     .units_children = {&Trans.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, transponder::kDrums[1], &RadioTransGauge,
                       Trans.tens_children, Trans.upper_failures, 0x3),
-                 0x26, DrumDigit1),                                       // tens digit
+                 tokenvar::kTransponderCode, DrumDigit1),  // tens digit
     .tens_children = {&Trans.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, transponder::kDrums[2], &RadioTransGauge,
                           Trans.hundreds_children, Trans.upper_failures, 0x3),
-                     0x26, DrumDigit2),                                   // hundreds digit
+                     tokenvar::kTransponderCode, DrumDigit2),  // hundreds digit
     .hundreds_children = {&Trans.thousands.base, nullptr},
     .thousands = Drum(Base(kMovingImage, kStrip, transponder::kDrums[3], &RadioTransGauge,
                            nullptr, Trans.upper_failures, 0x3),
-                      0x26, DrumDigit3),                                  // thousands digit
+                      tokenvar::kTransponderCode, DrumDigit3),  // thousands digit
     // The units drum has no failure list; the three upper drums share this one.
     .upper_failures = {{failurekey::kMainBus, 0, 0}, {failurekey::kTransponder, 0, 0}, {0, 0, 0}},
     .top = {&Trans.face.base, nullptr},
@@ -85,19 +85,19 @@ struct AdfRecords {
 };
 
 constinit AdfRecords Adf = {
-    .face = {Base(kStaticImage, 304, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, 0x3)},
+    .face = {Base(kStaticImage, adf::kFaceBitmap, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, 0x3)},
     .face_children = {&Adf.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, adf::kDrums[0], &RadioAdfGauge, Adf.units_children,
                        Adf.failures, 0x3),
-                  0x10, DrumDigit0),                                      // units digit
+                  tokenvar::kAdfFrequency, DrumDigit0),  // units digit
     .units_children = {&Adf.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, adf::kDrums[1], &RadioAdfGauge, Adf.tens_children,
                       Adf.failures, 0x3),
-                 0x10, DrumDigit1),                                       // tens digit
+                 tokenvar::kAdfFrequency, DrumDigit1),  // tens digit
     .tens_children = {&Adf.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, adf::kDrums[2], &RadioAdfGauge, nullptr,
                           Adf.failures, 0x3),
-                     0x10, DrumDigit2),                                   // hundreds digit
+                     tokenvar::kAdfFrequency, DrumDigit2),  // hundreds digit
     .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Adf.face.base, nullptr},
     .mouse = {

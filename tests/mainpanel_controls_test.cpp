@@ -484,7 +484,7 @@ class PrimerClicks : public Vantor2Controls {
     const ClickOutcome out = m.Click("Engine primer", 20, 20);
     EXPECT_TRUE(out.acted);
     EXPECT_EQ(out.result, 0);
-    EXPECT_EQ(host().lookups, std::vector<uint32_t>{0x169}) << "refreshes its variable once per click";
+    EXPECT_EQ(host().lookups, std::vector<uint32_t>{tokenvar::kEngineCombustion}) << "refreshes its variable once per click";
     return m.CallValue(m.ElementAt("Engine primer", {0}));
   }
 };
@@ -565,7 +565,7 @@ TEST_F(Vantor2Controls, BatAltRockerCombinesBothHalves) {
     host().vars.Set(tokenvar::kAlternatorSwitch, row.alternator);
     host().lookups.clear();
     EXPECT_EQ(m.CallValue(rocker), row.frame);
-    EXPECT_EQ(host().lookups, (std::vector<uint32_t>{0x16c, 0x16b})) << "battery first, then alternator";
+    EXPECT_EQ(host().lookups, (std::vector<uint32_t>{tokenvar::kBatterySwitch, tokenvar::kAlternatorSwitch})) << "battery first, then alternator";
   }
 }
 

@@ -242,10 +242,14 @@ struct ComNavCase {
   uint32_t com_keys[4], nav_keys[4];
 };
 const ComNavCase kComNavCases[] = {
-    {"RadioComNav1", 257, 0x17, 0x18, 14, 42768, 42772,
-     {keyevent::kCom1MhzDown, keyevent::kCom1MhzUp, keyevent::kCom1KhzDown, keyevent::kCom1KhzUp}, {keyevent::kNav1MhzDown, keyevent::kNav1MhzUp, keyevent::kNav1KhzDown, keyevent::kNav1KhzUp}},
-    {"RadioComNav2", 273, 0x366, 0x1b, 15, 42770, 42774,
-     {keyevent::kCom2MhzDown, keyevent::kCom2MhzUp, keyevent::kCom2KhzDown, keyevent::kCom2KhzUp}, {keyevent::kNav2MhzDown, keyevent::kNav2MhzUp, keyevent::kNav2KhzDown, keyevent::kNav2KhzUp}},
+    {"RadioComNav1", 257, tokenvar::kCom1ActiveFrequency, tokenvar::kNav1ActiveFrequency, failurekey::kNav1Receiver,
+     helpid::kCom1, helpid::kNav1,
+     {keyevent::kCom1MhzDown, keyevent::kCom1MhzUp, keyevent::kCom1KhzDown, keyevent::kCom1KhzUp},
+     {keyevent::kNav1MhzDown, keyevent::kNav1MhzUp, keyevent::kNav1KhzDown, keyevent::kNav1KhzUp}},
+    {"RadioComNav2", 273, tokenvar::kCom2ActiveFrequency, tokenvar::kNav2ActiveFrequency, failurekey::kNav2Receiver,
+     helpid::kCom2, helpid::kNav2,
+     {keyevent::kCom2MhzDown, keyevent::kCom2MhzUp, keyevent::kCom2KhzDown, keyevent::kCom2KhzUp},
+     {keyevent::kNav2MhzDown, keyevent::kNav2MhzUp, keyevent::kNav2KhzDown, keyevent::kNav2KhzUp}},
 };
 
 TEST(RadiosRecords, ComNav) {
@@ -462,7 +466,7 @@ TEST_F(FrequencyText, ShowsTheFourBcdDigitsAfterALeadingOne) {
 TEST_F(FrequencyText, ReturnsTheWholeVariable) {
   const uint32_t values[] = {0x12345, 0x1800, 0, 0xFFFFFFFF};
   for (uint32_t v : values) {
-    SetBcd(0x17, v);
+    SetBcd(tokenvar::kCom1ActiveFrequency, v);
     EXPECT_EQ(Value("RadioComNav1", {0}), static_cast<double>(v)) << std::hex << v;
   }
 }
@@ -470,7 +474,7 @@ TEST_F(FrequencyText, ReturnsTheWholeVariable) {
 TEST_F(FrequencyText, AnInvalidDigitShowsDashesThatFit) {
   const uint32_t values[] = {0xA000, 0x0A00, 0x00A0, 0x000A, 0xFFFF, 0x1F99, 0x999F};
   for (uint32_t v : values) {
-    SetBcd(0x18, v);
+    SetBcd(tokenvar::kNav1ActiveFrequency, v);
     EXPECT_EQ(Text("RadioComNav1", {1}), "---.--") << "NAV at 0x" << std::hex << v;
   }
 }
@@ -487,11 +491,11 @@ TEST_F(Drums, ShowTheDigitsOfTheCode) {
     uint32_t value;
     std::vector<double> left_to_right;
   } cases[] = {
-      {"RadioTrans", 0x26, 0x1200, {1, 2, 0, 0}},
-      {"RadioTrans", 0x26, 0x7777, {7, 7, 7, 7}},
-      {"RadioTrans", 0x26, 0x19876, {9, 8, 7, 6}},
-      {"RadioAdf", 0x10, 0x0350, {3, 5, 0}},
-      {"RadioAdf", 0x10, 0x1350, {3, 5, 0}},  // the thousands nibble is not shown
+      {"RadioTrans", tokenvar::kTransponderCode, 0x1200, {1, 2, 0, 0}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x7777, {7, 7, 7, 7}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x19876, {9, 8, 7, 6}},
+      {"RadioAdf", tokenvar::kAdfFrequency, 0x0350, {3, 5, 0}},
+      {"RadioAdf", tokenvar::kAdfFrequency, 0x1350, {3, 5, 0}},  // the thousands nibble is not shown
   };
   for (const auto& c : cases) {
     SetBcd(c.var, c.value);
@@ -507,12 +511,12 @@ TEST_F(Drums, ShowTheDigitsOfTheCode) {
 }
 
 TEST_F(Drums, ADigitStepMovesTheStripOneWindowOfTwentyThreePixels) {
-  SetBcd(0x26, 0x0009);
+  SetBcd(tokenvar::kTransponderCode, 0x0009);
   auto instance = m.NewInstance("RadioTrans");
   m.Update(*instance);
   EXPECT_DOUBLE_EQ(instance->elements()[1].offset_y, -207.0) << "units drum at 9";
   EXPECT_DOUBLE_EQ(instance->elements()[2].offset_y, 0.0) << "tens drum at 0";
-  SetBcd(0x26, 0x0010);
+  SetBcd(tokenvar::kTransponderCode, 0x0010);
   m.Update(*instance);
   EXPECT_DOUBLE_EQ(instance->elements()[2].offset_y, -23.0) << "tens drum at 1";
 }
@@ -532,27 +536,27 @@ TEST_F(AdfHundredsKnob, StepsTheHundredsDigitOneToNineAndSendsTheFrequency) {
       {0x02FA, 0x03FA},  // the tens and units go back untouched
   };
   for (const auto& c : cases) {
-    SetBcd(0x10, c.held);
+    SetBcd(tokenvar::kAdfFrequency, c.held);
     m.sink().lookups.clear();
     const auto sent = ClickAt("RadioAdf", 261, 83);
-    EXPECT_EQ(m.sink().lookups, std::vector<uint32_t>{0x10}) << "reads the ADF frequency first";
+    EXPECT_EQ(m.sink().lookups, std::vector<uint32_t>{tokenvar::kAdfFrequency}) << "reads the ADF frequency first";
     const std::vector<std::pair<uint32_t, uint32_t>> want{{keyevent::kAdfSet, c.sent}};
     EXPECT_EQ(sent, want) << "ADF at 0x" << std::hex << c.held;
   }
 }
 
 TEST_F(AdfHundredsKnob, EachClickReadsTheFrequencyAfresh) {
-  SetBcd(0x10, 0x0350);
+  SetBcd(tokenvar::kAdfFrequency, 0x0350);
   EXPECT_EQ(ClickAt("RadioAdf", 250, 70)[0].second, 0x0450u);
   // The host has not acted yet: the second click steps from the same value.
   EXPECT_EQ(ClickAt("RadioAdf", 270, 95)[0].second, 0x0450u);
   // Once it has, the next click steps on from there.
-  SetBcd(0x10, 0x0450);
+  SetBcd(tokenvar::kAdfFrequency, 0x0450);
   EXPECT_EQ(ClickAt("RadioAdf", 261, 83)[0].second, 0x0550u);
 }
 
 TEST_F(AdfHundredsKnob, ReturnsZero) {
-  SetBcd(0x10, 0x0350);
+  SetBcd(tokenvar::kAdfFrequency, 0x0350);
   EXPECT_EQ(m.Click("RadioAdf", 261, 83).result, 0);
 }
 
@@ -627,7 +631,9 @@ TEST_F(AutopilotText, HeadingMode) {
 }
 
 TEST_F(AutopilotText, EngagedModesLightTheirButtons) {
-  const uint32_t modes[] = {0x67, 0x6a, 0x69, 0x70, 0x71, 0x6c};  // AP HDG NAV APR REV ALT
+  const uint32_t modes[] = {tokenvar::kAutopilotMaster,        tokenvar::kAutopilotHeadingHold,
+                            tokenvar::kAutopilotNavHold,       tokenvar::kAutopilotApproachHold,
+                            tokenvar::kAutopilotBackCourseHold, tokenvar::kAutopilotAltitudeHold};
   auto instance = m.NewInstance("RadioAP");
   for (int lit = 0; lit < 6; ++lit) {
     for (int i = 0; i < 6; ++i) m.sink().vars.Set(modes[i], i == lit ? 1 : 0);
@@ -786,7 +792,8 @@ TEST_F(AudioPanel, MarkerVariableLightsOneLamp) {
 }
 
 TEST_F(AudioPanel, SwitchesFlipUpWhileTheirVariableReadsOne) {
-  const uint32_t vars[] = {0x36a, 0x36b, 0x36d, 0x36e, 0x36f, 0x370, 0x371};  // element order
+  const uint32_t vars[] = {tokenvar::kAudioCom1, tokenvar::kAudioCom2, tokenvar::kAudioNav1, tokenvar::kAudioNav2,
+                           tokenvar::kAudioDme,  tokenvar::kAudioAdf,  tokenvar::kAudioMarker};  // element order
   auto instance = m.NewInstance("RadioAudio");
   for (int on = 0; on < 7; ++on) {
     for (int i = 0; i < 7; ++i) m.sink().vars.Set(vars[i], i == on ? 1 : 0);

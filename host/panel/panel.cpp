@@ -12,10 +12,12 @@ std::optional<int> SelectionOfKeyEvent(uint32_t e) {
   // The COM strings light their MHz digits (selection 4) or decimals (5)
   // while those are tuned; the NAV strings light both together (1).
   switch (e) {
-    case 0x10064: case 0x10065: case 0x10384: case 0x10385: return 4;
-    case 0x10066: case 0x10067: case 0x10386: case 0x10388: return 5;
-    case 0x10068: case 0x10069: case 0x1006a: case 0x1006b:
-    case 0x1006c: case 0x1006d: case 0x1006e: case 0x1006f: return 1;
+    case keyevent::kCom1MhzDown: case keyevent::kCom1MhzUp:
+    case keyevent::kCom2MhzDown: case keyevent::kCom2MhzUp: return 4;
+    case keyevent::kCom1KhzDown: case keyevent::kCom1KhzUp:
+    case keyevent::kCom2KhzDown: case keyevent::kCom2KhzUp: return 5;
+    case keyevent::kNav1MhzDown: case keyevent::kNav1MhzUp: case keyevent::kNav1KhzDown: case keyevent::kNav1KhzUp:
+    case keyevent::kNav2MhzDown: case keyevent::kNav2MhzUp: case keyevent::kNav2KhzDown: case keyevent::kNav2KhzUp: return 1;
     default: return std::nullopt;
   }
 }

@@ -20,7 +20,7 @@ namespace vantor::test {
 // Path of a built module file, e.g. ModulePath("Radios").
 std::string ModulePath(const std::string& module);
 
-// An id as failures name it: 0x16c.
+// An id as failure messages show it, in hexadecimal.
 std::string HexId(uint32_t id);
 
 struct WindowCall {
