@@ -17,14 +17,14 @@ double EgtValue(Element* element);
 
 // depth 0: face, arc of marks at 25 °F per division
 StaticImageElement EgtFace = {
-    {kStaticImage, 353, {0, 0}, {}, {}, &EgtGauge, nullptr, EgtFaceChildren, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kEgtFace, {0, 0}, {}, {}, &EgtGauge, nullptr, EgtFaceChildren, nullptr, 0x4001, 0, 0}};
 // depth 1: needle
 NeedleElement EgtNeedle = {
-    {kNeedle, 355, kEgtPivot, {}, kEgtNeedleHub, &EgtGauge, nullptr, EgtNeedleChildren, EgtNeedleFailures, 0x4003, 0, 0},
+    {kNeedle, bitmap::kEgtNeedle, kEgtPivot, {}, kEgtNeedleHub, &EgtGauge, nullptr, EgtNeedleChildren, EgtNeedleFailures, 0x4003, 0, 0},
     Token(tokenvar::kExhaustGasTemperature), EgtScale, Entries(EgtScale), 6, EgtValue};
 // depth 2: cover over the needle's hub, with the fixed red reference line
 StaticImageElement EgtHubCover = {
-    {kStaticImage, 357, {0, 0}, {}, {}, &EgtGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0}};
+    {kStaticImage, bitmap::kEgtHubCover, {0, 0}, {}, {}, &EgtGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0}};
 
 Element* EgtElements[] = {&EgtFace.base, nullptr};
 

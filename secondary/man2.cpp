@@ -18,14 +18,14 @@ double Man2PressureValue(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Man2Base = {
-    {kStaticImage, 288, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2BaseChildren, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2BaseChildren, nullptr, 0x4001, 0, 0}};
 // depth 1: face, 10 to 35 inches of mercury
 IconElement Man2Face = {
-    {kIcon, 293, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2FaceChildren, nullptr, 0x4083, 0, 0},
+    {kIcon, bitmap::kManifoldFace, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2FaceChildren, nullptr, 0x4083, 0, 0},
     kNoToken, 0, 1, nullptr};
 // depth 2: needle, the same picture as the tachometer's
 NeedleElement Man2Needle = {
-    {kNeedle, 290, kDialPivot, {}, kDialNeedleHub, &Man2Gauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},
+    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Man2Gauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},
     Token(tokenvar::kManifoldPressure), ManifoldScale, Entries(ManifoldScale), 6, Man2PressureValue};
 
 Element* Man2Elements[] = {&Man2Base.base, nullptr};

@@ -3,6 +3,7 @@
 // host update, forward while the trim falls and back while it rises.
 #include <cmath>
 
+#include "dials.h"
 #include "gauges.h"
 
 // The trim position, refreshed on every update, and what the wheel made
@@ -23,10 +24,10 @@ double TrimWheelFrame(Element*);
 
 // depth 0: all-black base, invisible
 StaticImageElement TrimBase = {
-    {kStaticImage, 320, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, TrimBaseChildren, nullptr, 0x1, 0, 0}};
-// depth 1: the wheel's ridged edge, frame n is bitmap 322 + n
+    {kStaticImage, bitmap::kTrimBase, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, TrimBaseChildren, nullptr, 0x1, 0, 0}};
+// depth 1: the wheel's ridged edge, frame n is bitmap::kTrimWheelEdge + n
 IconElement TrimWheel = {
-    {kIcon, 322, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, nullptr, nullptr, 0x1, 0, 0},
+    {kIcon, bitmap::kTrimWheelEdge, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, nullptr, nullptr, 0x1, 0, 0},
     kNoToken, 0, 5, TrimWheelFrame};
 
 Element* TrimMoveElements[] = {&TrimBase.base, nullptr};

@@ -36,37 +36,37 @@ double Vor2rpmToFromFrame(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Vor2rpmBase = {
-    {kStaticImage, 288, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, Vor2rpmBaseChildren, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, Vor2rpmBaseChildren, nullptr, 0x1, 0, 0}};
 // depth 1: tachometer face, 5 to 30 hundred RPM
 IconElement TachFace = {
-    {kIcon, 289, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, TachFaceChildren, nullptr, 0x4083, 0, 0},
+    {kIcon, bitmap::kTachometerFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, TachFaceChildren, nullptr, 0x4083, 0, 0},
     kNoToken, 0, 1, nullptr};
 // depth 2: tachometer needle
 NeedleElement TachNeedle = {
-    {kNeedle, 290, kDialPivot, {}, kDialNeedleHub, &Vor2rpmGauge, nullptr, TachNeedleChildren, nullptr, 0x4003, 0, 0},
+    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Vor2rpmGauge, nullptr, TachNeedleChildren, nullptr, 0x4003, 0, 0},
     Token(tokenvar::kEngineRpm), RpmScale, Entries(RpmScale), 6, Vor2rpmRpmValue};
 // depth 3: VOR face: bezel, inner dial, arc of deviation dots
 IconElement VorFace = {
-    {kIcon, 272, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, VorFaceChildren, nullptr, 0x4003, 0, 0},
+    {kIcon, bitmap::kVorFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, VorFaceChildren, nullptr, 0x4003, 0, 0},
     kNoToken, 0, 1, nullptr};
-// depth 4: OBS card turning behind the fixed inner dial (bitmap 281)
+// depth 4: OBS card turning behind the fixed inner dial (bitmap::kCardWindow)
 SpriteElement ObsCard = {
-    {kSprite, 280, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
+    {kSprite, bitmap::kObsCard, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
     kNoToken, 0.0,                   // x: fixed
     kNoToken, 0.0,                   // y: fixed
     Token(tokenvar::kNav2Obs), 1.0,  // rotation: OBS course
     kCardScale, kCardScale, nullptr, nullptr, nullptr};
 // depth 5: TO/FROM window, frames TO, FROM, OFF
 IconElement ToFromFlag = {
-    {kIcon, 276, kToFromWindow, {}, {}, &Vor2rpmGauge, nullptr, ToFromFlagChildren, Nav2Failures, 0x4003, 0, 0},
+    {kIcon, bitmap::kToFromFlag, kToFromWindow, {}, {}, &Vor2rpmGauge, nullptr, ToFromFlagChildren, Nav2Failures, 0x4003, 0, 0},
     Token(tokenvar::kNav2ToFrom), 0, 3, Vor2rpmToFromFrame};
 // depth 6: deviation needle hanging from above the centre
 NeedleElement DeviationNeedle = {
-    {kNeedle, 274, kDeviationPivot, {}, kDeviationNeedleHub, &Vor2rpmGauge, nullptr, DeviationNeedleChildren, Nav2Failures, 0x4003, 0, 0},
+    {kNeedle, bitmap::kDeviationNeedle, kDeviationPivot, {}, kDeviationNeedleHub, &Vor2rpmGauge, nullptr, DeviationNeedleChildren, Nav2Failures, 0x4003, 0, 0},
     Token(tokenvar::kNav2CdiDeviation), DeviationScale, Entries(DeviationScale), 6, nullptr};
 // depth 7: yellow course index, over the card and the needle's upper end
 StaticImageElement CourseIndex = {
-    {kStaticImage, 273, {141, 55}, {}, {}, &Vor2rpmGauge, nullptr, nullptr, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kCourseIndex, {141, 55}, {}, {}, &Vor2rpmGauge, nullptr, nullptr, nullptr, 0x4001, 0, 0}};
 
 Element* Vor2rpmElements[] = {&Vor2rpmBase.base, nullptr};
 

@@ -2,16 +2,17 @@
 // window 0 for panel window 21 and back. One handler shape serves both.
 #include <array>
 
+#include "dials.h"
 #include "gauges.h"
 
 namespace {
 
 // magnifier with a plus sign
 StaticImageElement ToggleOpenBase = {
-    {kStaticImage, 336, {0, 0}, {}, {}, &ToggleOpenGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kMagnifierPlus, {0, 0}, {}, {}, &ToggleOpenGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
 // magnifier with a minus sign
 StaticImageElement ToggleCloseBase = {
-    {kStaticImage, 337, {0, 0}, {}, {}, &ToggleCloseGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kMagnifierMinus, {0, 0}, {}, {}, &ToggleCloseGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
 
 Element* ToggleOpenElements[]  = {&ToggleOpenBase.base, nullptr};
 Element* ToggleCloseElements[] = {&ToggleCloseBase.base, nullptr};
