@@ -16,10 +16,10 @@ const FailureRecord AirTempNeedleFailures[] = {{failurekey::kMainBus, 2, 0}, {0,
 
 // depth 0: AIR TEMP face, -60 to 160 °F clockwise from lower left
 StaticImageElement AirTempFace = {
-    {kStaticImage, 309, {0, 0}, {}, {}, &TempAirGauge, nullptr, AirTempFaceChildren, nullptr, 0x1, 0, 0}};
+    {kStaticImage, kAirTempFaceBitmap, {0, 0}, {}, {}, &TempAirGauge, nullptr, AirTempFaceChildren, nullptr, 0x1, 0, 0}};
 // depth 1: needle
 NeedleElement AirTempNeedle = {
-    {kNeedle, 310, kAirTempPivot, {}, kAirTempNeedleHub, &TempAirGauge, nullptr, nullptr, AirTempNeedleFailures, 0x3, 0, 0},
+    {kNeedle, kAirTempNeedleBitmap, kAirTempPivot, {}, kAirTempNeedleHub, &TempAirGauge, nullptr, nullptr, AirTempNeedleFailures, 0x3, 0, 0},
     Token(tokenvar::kOutsideAirTemperature), AirTempScale, DialEntries(AirTempScale), 6, AirTempValue};
 
 Element* AirTempElements[] = {&AirTempFace.base, nullptr};

@@ -17,10 +17,10 @@ const FailureRecord AmpsFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey:
 
 // depth 0: face with the 0-20-40-60 arc
 StaticImageElement AmpsFace = {
-    {kStaticImage, 336, {0, 0}, {}, {}, &AmpsGauge, nullptr, AmpsFaceChildren, AmpsFailures, 0x4001, 0, 0}};
+    {kStaticImage, kAmpsFaceBitmap, {0, 0}, {}, {}, &AmpsGauge, nullptr, AmpsFaceChildren, AmpsFailures, 0x4001, 0, 0}};
 // depth 1: needle
 NeedleElement AmpsNeedle = {
-    {kNeedle, 337, kAmpsPivot, {}, kAmpsNeedleHub, &AmpsGauge, nullptr, nullptr, AmpsFailures, 0x4003, 0, 0},
+    {kNeedle, kAmpsNeedleBitmap, kAmpsPivot, {}, kAmpsNeedleHub, &AmpsGauge, nullptr, nullptr, AmpsFailures, 0x4003, 0, 0},
     Token(tokenvar::kAmmeter), AmpsScale, DialEntries(AmpsScale), 6, AmpsValue};
 
 Element* AmpsElements[] = {&AmpsFace.base, nullptr};

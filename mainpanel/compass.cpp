@@ -18,10 +18,10 @@ const FailureRecord CompassCardFailures[] = {{failurekey::kMagneticCompass, 1, 0
 
 // depth 0: all pure black, so only the panel shows round the card
 StaticImageElement CompassFace = {
-    {kStaticImage, 272, {0, 0}, {}, {}, &WiskeyGauge, nullptr, CompassFaceChildren, nullptr, 0x1, 0, 0}};
-// depth 1: the card (273), seen through its window (274) at gauge x 22..96, y 41..70
+    {kStaticImage, kCompassFaceBitmap, {0, 0}, {}, {}, &WiskeyGauge, nullptr, CompassFaceChildren, nullptr, 0x1, 0, 0}};
+// depth 1: the card, seen through its window at gauge x 22..96, y 41..70
 MovingImageElement CompassCard = {
-    {kMovingImage, 273, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
+    {kMovingImage, kCompassCardBitmap, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
     Token(tokenvar::kMagneticCompassHeading), 0, kCompassCardRange,  // x: heading
     kNoToken, 0, 0,                                                  // y: bound to nothing, never moves
     CompassCardX, CompassCardY};

@@ -34,18 +34,18 @@ Element* OilPressNeedleChildren[]  = {&EngineLOverlay.base, nullptr};
 
 // depth 0: star plates at 1, 3, 5; OIL TEMP dial at 2; OIL PRESS dial at 4
 StaticImageElement EngineLFace = {
-    {kStaticImage, 260, {0, 0}, {}, {}, &EngineLGauge, nullptr, EngineLFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+    {kStaticImage, kOilStripBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, EngineLFaceChildren, ClusterFailures, 0x4002, 0, 0}};
 // depth 1: oil temperature needle
 NeedleElement OilTempNeedle = {
-    {kNeedle, 262, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    {kNeedle, kClusterNeedleBitmap, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
     Token(tokenvar::kOilTemperature), OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
 // depth 2: oil pressure needle
 NeedleElement OilPressNeedle = {
-    {kNeedle, 262, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    {kNeedle, kClusterNeedleBitmap, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
     Token(tokenvar::kOilPressure), OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
 // depth 3: overlay over the pivots
 StaticImageElement EngineLOverlay = {
-    {kStaticImage, 261, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
 
 Element* EngineLElements[] = {&EngineLFace.base, nullptr};
 
@@ -65,22 +65,22 @@ Element* FuelRightNeedleChildren[]  = {&EngineROverlay.base, nullptr};
 
 // depth 0: FUEL LEFT MAIN at 1, FUEL PRESS at 3, FUEL RIGHT MAIN at 5; star plates at 2, 4
 StaticImageElement EngineRFace = {
-    {kStaticImage, 263, {0, 0}, {}, {}, &EngineRGauge, nullptr, EngineRFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+    {kStaticImage, kFuelStripBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, EngineRFaceChildren, ClusterFailures, 0x4002, 0, 0}};
 // depth 1: left main tank needle
 NeedleElement FuelLeftNeedle = {
-    {kNeedle, 262, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    {kNeedle, kClusterNeedleBitmap, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
     Token(tokenvar::kFuelLeftMainQuantity), FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
 // depth 2: fuel pressure needle
 NeedleElement FuelPressNeedle = {
-    {kNeedle, 262, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    {kNeedle, kClusterNeedleBitmap, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
     Token(tokenvar::kFuelPressure), FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
 // depth 3: right main tank needle
 NeedleElement FuelRightNeedle = {
-    {kNeedle, 262, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    {kNeedle, kClusterNeedleBitmap, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
     Token(tokenvar::kFuelRightMainQuantity), FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
 // depth 4: overlay over the pivots
 StaticImageElement EngineROverlay = {
-    {kStaticImage, 261, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
 
 Element* EngineRElements[] = {&EngineRFace.base, nullptr};
 

@@ -29,17 +29,17 @@ static const FailureRecord KeySwitchFailures[] = {{failurekey::kEngine, 0, 0}, {
 // Controls: three lever knobs over a see-through base
 
 static SliderElement ThrottleKnob = {
-    {kSlider, 257, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
+    {kSlider, bitmap::kThrottleKnob, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
     kNoToken, 0, Token(tokenvar::kThrottleLever), -0.012207779, nullptr, nullptr};                     // 16383 lifts it 200 pixels
 static SliderElement PropKnob = {
-    {kSlider, 258, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
+    {kSlider, bitmap::kPropKnob, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
     kNoToken, 0, Token(tokenvar::kPropellerLever), -0.012207779, nullptr, nullptr};
 static SliderElement MixtureKnob = {
-    {kSlider, 259, kMixtureKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // red knob
+    {kSlider, bitmap::kMixtureKnob, kMixtureKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // red knob
     kNoToken, 0, Token(tokenvar::kMixtureLever), -0.012207779, nullptr, nullptr};
 static Element* ControlsKnobs[] = {&ThrottleKnob.base, &PropKnob.base, &MixtureKnob.base, nullptr};
 static StaticImageElement ControlsBase = {
-    {kStaticImage, 256, {0, 0}, {}, {}, &ControlsGauge, nullptr, ControlsKnobs, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kControlsBase, {0, 0}, {}, {}, &ControlsGauge, nullptr, ControlsKnobs, nullptr, 0x4001, 0, 0}};
 static Element* ControlsElements[] = {&ControlsBase.base, nullptr};
 
 static const MouseRect ControlsMouse[] = {
@@ -69,11 +69,11 @@ static int32_t LeverClick(MousePoint point, uint32_t) {
 // Carbheat: push-pull knob; the variable is the frame (0 in, 1 pulled out)
 
 static IconElement CarbHeatKnob = {
-    {kIcon, 306, kCarbHeatKnobAt, {}, {}, &CarbheatGauge, nullptr, nullptr, CarbHeatFailures, 0x4003, 0, 0},
-    Token(tokenvar::kCarbHeat), 0, 2, nullptr};  // 306 knob at the top, 307 at the bottom
+    {kIcon, bitmap::kCarbHeatKnob, kCarbHeatKnobAt, {}, {}, &CarbheatGauge, nullptr, nullptr, CarbHeatFailures, 0x4003, 0, 0},
+    Token(tokenvar::kCarbHeat), 0, 2, nullptr};  // frames: knob at the top, at the bottom
 static Element* CarbHeatParts[] = {&CarbHeatKnob.base, nullptr};
 static StaticImageElement CarbHeatBase = {
-    {kStaticImage, 304, {0, 0}, {}, {}, &CarbheatGauge, nullptr, CarbHeatParts, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kCarbHeatBase, {0, 0}, {}, {}, &CarbheatGauge, nullptr, CarbHeatParts, nullptr, 0x4001, 0, 0}};
 static Element* CarbHeatElements[] = {&CarbHeatBase.base, nullptr};
 
 static const MouseRect CarbHeatMouse[] = {
@@ -88,11 +88,11 @@ GaugeHeader CarbheatGauge = MakeGauge("Carbheat", CarbHeatElements, 100, CarbHea
 // Fuel_Selector: red handle pointing left, up or right
 
 static IconElement FuelSelectorHandle = {
-    {kIcon, 322, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kFuelSelector), 0, 3, FuelSelectorFrame};  // 322 left, 323 up, 324 right
+    {kIcon, bitmap::kFuelHandle, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kFuelSelector), 0, 3, FuelSelectorFrame};  // frames: left, up, right
 static Element* FuelSelectorParts[] = {&FuelSelectorHandle.base, nullptr};
 static StaticImageElement FuelSelectorBase = {
-    {kStaticImage, 320, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, FuelSelectorParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kFuelSelectorBase, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, FuelSelectorParts, nullptr, 0x1, 0, 0}};
 static Element* FuelSelectorElements[] = {&FuelSelectorBase.base, nullptr};
 
 static const MouseRect FuelSelectorMouse[] = {
@@ -119,11 +119,11 @@ static double FuelSelectorFrame(Element* element) {
 // Engine primer: a knob that comes out on one click and goes in on the next
 
 static IconElement PrimerKnob = {
-    {kIcon, 343, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 2, PrimerFrame};  // 343 in, 344 pulled out
+    {kIcon, bitmap::kPrimerKnob, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    kNoToken, 0, 2, PrimerFrame};  // frames: in, pulled out
 static Element* PrimerParts[] = {&PrimerKnob.base, nullptr};
 static StaticImageElement PrimerBase = {
-    {kStaticImage, 342, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, PrimerParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kPrimerBase, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, PrimerParts, nullptr, 0x1, 0, 0}};
 static Element* PrimerElements[] = {&PrimerBase.base, nullptr};
 
 static const MouseRect PrimerMouse[] = {
@@ -157,11 +157,11 @@ static int32_t PrimerClick(MousePoint, uint32_t) {
 // start: the key switch, five positions from far left to far right
 
 static IconElement IgnitionKey = {
-    {kIcon, 386, kKeyAt, {}, {}, &startGauge, nullptr, nullptr, KeySwitchFailures, 0x3, 0, 0},
-    Token(tokenvar::kKeySwitch), 3, 5, KeySwitchFrame};  // 386 far left … 388 upright … 390 far right
+    {kIcon, bitmap::kKey, kKeyAt, {}, {}, &startGauge, nullptr, nullptr, KeySwitchFailures, 0x3, 0, 0},
+    Token(tokenvar::kKeySwitch), 3, 5, KeySwitchFrame};  // frames: far left … upright (2) … far right
 static Element* KeySwitchParts[] = {&IgnitionKey.base, nullptr};
 static StaticImageElement KeySwitchBase = {
-    {kStaticImage, 384, {0, 0}, {}, {}, &startGauge, nullptr, KeySwitchParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kKeyBezel, {0, 0}, {}, {}, &startGauge, nullptr, KeySwitchParts, nullptr, 0x1, 0, 0}};
 static Element* KeySwitchElements[] = {&KeySwitchBase.base, nullptr};
 
 static const MouseRect KeySwitchMouse[] = {

@@ -18,31 +18,31 @@ static const FailureRecord LampFailures[] = {{failurekey::kMainBus, 3, 0}, {fail
 // Switch: the row of rockers, the panel lights wheel and the strobe toggle
 
 static IconElement BatAltRocker = {
-    {kIcon, 290, kBatAltRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 4, BatAltFrame};  // 290 both off, 291 BAT on, 292 ALT on, 293 both on
+    {kIcon, bitmap::kBatAltRocker, kBatAltRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    kNoToken, 0, 4, BatAltFrame};  // frames: both off, BAT on, ALT on, both on
 static IconElement FuelPumpRocker = {
-    {kIcon, 294, kFuelPumpRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kFuelPumpRocker, kFuelPumpRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kFuelPump), 0, 2, nullptr};  // frame 0 off, 1 on, for every switch below
 static IconElement LandingLightRocker = {
-    {kIcon, 280, kLandingRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kLandingRocker, kLandingRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kLandingLights), 0, 2, nullptr};
 static IconElement AntiCollisionRocker = {
-    {kIcon, 278, kAntiCollRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kAntiCollRocker, kAntiCollRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kBeaconLights), 0, 2, nullptr};
 static IconElement PitotHeatRocker = {
-    {kIcon, 288, kPitotRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kPitotRocker, kPitotRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kPitotHeat), 0, 2, nullptr};
 static IconElement PanelLightsWheel = {
-    {kIcon, 296, kPanelWheelAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kPanelWheel, kPanelWheelAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kPanelLights), 0, 2, nullptr};  // mark low when off, high when on
 static IconElement StrobeToggle = {
-    {kIcon, 407, kStrobeToggleAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    {kIcon, bitmap::kStrobeToggle, kStrobeToggleAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
     Token(tokenvar::kStrobeLights), 0, 2, nullptr};  // lever down when off, up when on
 static Element* SwitchParts[] = {&BatAltRocker.base,     &FuelPumpRocker.base,  &LandingLightRocker.base,
                                  &AntiCollisionRocker.base, &PitotHeatRocker.base, &PanelLightsWheel.base,
                                  &StrobeToggle.base,     nullptr};
 static StaticImageElement SwitchBase = {
-    {kStaticImage, 276, {0, 0}, {}, {}, &SwitchGauge, nullptr, SwitchParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kSwitchPanel, {0, 0}, {}, {}, &SwitchGauge, nullptr, SwitchParts, nullptr, 0x1, 0, 0}};
 static Element* SwitchElements[] = {&SwitchBase.base, nullptr};
 
 // Each switch has its own area for its help text. The BAT and ALT areas
@@ -88,11 +88,11 @@ static double BatAltFrame(Element*) {
 // SWavionics and swnavlight: a large toggle each over a see-through base
 
 static IconElement AvionicsToggle = {
-    {kIcon, 356, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kAvionicsMaster), 0, 2, nullptr};  // 356 down (off), 357 up (on)
+    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kAvionicsMaster), 0, 2, nullptr};  // frames: down (off), up (on)
 static Element* AvionicsParts[] = {&AvionicsToggle.base, nullptr};
 static StaticImageElement AvionicsBase = {
-    {kStaticImage, 354, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, AvionicsParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, AvionicsParts, nullptr, 0x1, 0, 0}};
 static Element* AvionicsElements[] = {&AvionicsBase.base, nullptr};
 
 static const MouseRect AvionicsMouse[] = {
@@ -104,11 +104,11 @@ static const MouseRect AvionicsMouse[] = {
 GaugeHeader SWavionicsGauge = MakeGauge("SWavionics", AvionicsElements, 50, AvionicsMouse);
 
 static IconElement NavLightToggle = {
-    {kIcon, 356, {0, 0}, {}, {}, &swnavlightGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kNavLights), 0, 2, nullptr};  // 356 down (off), 357 up (on)
+    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &swnavlightGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kNavLights), 0, 2, nullptr};  // frames: down (off), up (on)
 static Element* NavLightParts[] = {&NavLightToggle.base, nullptr};
 static StaticImageElement NavLightBase = {
-    {kStaticImage, 354, {0, 0}, {}, {}, &swnavlightGauge, nullptr, NavLightParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &swnavlightGauge, nullptr, NavLightParts, nullptr, 0x1, 0, 0}};
 static Element* NavLightElements[] = {&NavLightBase.base, nullptr};
 
 static const MouseRect NavLightMouse[] = {
@@ -123,11 +123,11 @@ GaugeHeader swnavlightGauge = MakeGauge("swnavlight", NavLightElements, 30, NavL
 // swgpsnav: the N cap underneath, covered by the G cap when GPS drives
 
 static IconElement NavGpsKey = {
-    {kIcon, 404, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kGpsDrivesNav), 0, 2, nullptr};  // 404 N, 405 G
+    {kIcon, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kGpsDrivesNav), 0, 2, nullptr};  // frames: N, G
 static Element* NavGpsParts[] = {&NavGpsKey.base, nullptr};
 static StaticImageElement NavGpsBase = {
-    {kStaticImage, 404, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, NavGpsParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, NavGpsParts, nullptr, 0x1, 0, 0}};
 static Element* NavGpsElements[] = {&NavGpsBase.base, nullptr};
 
 static const MouseRect NavGpsMouse[] = {
@@ -142,17 +142,17 @@ GaugeHeader swgpsnavGauge = MakeGauge("swgpsnav", NavGpsElements, 30, NavGpsMous
 // Warning: three lit caps over the unlit strip; a lamp lights at 1
 
 static IconElement VacuumLamp = {
-    {kIcon, 370, kVacLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    {kIcon, bitmap::kVacLamp, kVacLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
     Token(tokenvar::kLowVacuumWarning), 0, 1, VarMinusOne};  // VAC
 static IconElement AlternatorLamp = {
-    {kIcon, 371, kAltLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    {kIcon, bitmap::kAltLamp, kAltLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
     Token(tokenvar::kLowVoltageWarning), 0, 1, VarMinusOne};  // ALT
 static IconElement OilLamp = {
-    {kIcon, 372, kOilLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    {kIcon, bitmap::kOilLamp, kOilLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
     Token(tokenvar::kLowOilPressureWarning), 0, 1, VarMinusOne};  // OIL
 static Element* WarningLamps[] = {&VacuumLamp.base, &AlternatorLamp.base, &OilLamp.base, nullptr};
 static StaticImageElement WarningBase = {
-    {kStaticImage, 368, {0, 0}, {}, {}, &WarningGauge, nullptr, WarningLamps, nullptr, 0x3, 0, 0}};
+    {kStaticImage, bitmap::kWarningStrip, {0, 0}, {}, {}, &WarningGauge, nullptr, WarningLamps, nullptr, 0x3, 0, 0}};
 static Element* WarningElements[] = {&WarningBase.base, nullptr};
 
 static const MouseRect WarningMouse[] = {

@@ -16,11 +16,11 @@ int32_t ToggleWindowClick(MousePoint, uint32_t) {
 }
 
 // The records of one button. Each button owns its element and mouse list;
-// only the all-black picture 352 is shared.
+// only the all-black hot spot picture is shared.
 template <GaugeHeader& Gauge, MouseHandler Click>
 struct WindowButton {
   static inline StaticImageElement base = {
-      {kStaticImage, 352, {0, 0}, {}, {}, &Gauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};  // draws nothing
+      {kStaticImage, bitmap::kWindowButton, {0, 0}, {}, {}, &Gauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};  // draws nothing
   static inline Element* elements[] = {&base.base, nullptr};
   static inline const MouseRect mouse[] = {
       Parent(kWholeGauge, 0),
