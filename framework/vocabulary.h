@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+// The host's variables the gauges read, with the unit they hold.
 namespace tokenvar {
 inline constexpr uint32_t kPanelLights                    = 0x00a;   // 0 off, 1 on
 inline constexpr uint32_t kStrobeLights                   = 0x00b;   // 0 off, 1 on
@@ -88,6 +89,7 @@ inline constexpr uint32_t kAudioMarker                    = 0x371;   // 0 off, 1
 inline constexpr uint32_t kEnginePrimerStrokes            = 0x8001;  // strokes
 }  // namespace tokenvar
 
+// What a click asks the host to do; the avionics model carries it out.
 namespace keyevent {
 inline constexpr uint32_t kStrobeLightsToggle     = 0x10018;
 inline constexpr uint32_t kCarbHeatToggle         = 0x10023;
@@ -158,6 +160,8 @@ inline constexpr uint32_t kAudioCom2Toggle        = 0x103a0;
 inline constexpr uint32_t kAudioMarkerToggle      = 0x103ad;
 }  // namespace keyevent
 
+// Systems that can fail: an element lists the keys that freeze, hide or
+// cover it.
 namespace failurekey {
 inline constexpr uint32_t kEngine            = 2;
 inline constexpr uint32_t kComRadios         = 9;
@@ -172,6 +176,7 @@ inline constexpr uint32_t kMainBus           = 20;
 inline constexpr uint32_t kAvionicsBus       = 21;
 }  // namespace failurekey
 
+// The help text over an area, named after what the area is.
 namespace helpid {
 inline constexpr uint32_t kCarbHeat              = 40975;
 inline constexpr uint32_t kFlapPosition          = 40981;

@@ -16,10 +16,12 @@ using enum VarForm;
 constexpr std::string_view kWorld = "scenario or live simulator";
 constexpr std::string_view kWorldOrPerson = "scenario, live simulator or the person";
 
-// Ordered by id. Radio frequencies keep four BCD digits in the low 16 bits
+// Ordered by id. The key events that change a variable come from the
+// avionics model's tables (ChangedBy); the last column says who else moves
+// it. Radio frequencies keep four BCD digits in the low 16 bits
 // with the leading 1 of the MHz left out: 0x2280 is 122.80.
 constexpr VariableInfo kVariables[] = {
-  // id                                       name                                 unit                                  form    initial     min          max         changed by
+  // id                                        name                                 unit                                  form    initial     min          max         changed by, besides key events
   {tokenvar::kPanelLights,                     "PANEL_LIGHTS",                      "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kStrobeLights,                    "STROBE_LIGHTS",                     "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kPitotHeat,                       "PITOT_HEAT",                        "0 off, 1 on",                        Double, 0,          0,           1,          ""},
@@ -100,7 +102,7 @@ constexpr VariableInfo kVariables[] = {
 };
 
 constexpr KeyEventInfo kKeyEvents[] = {
-  // id                              name                           effect
+  // id                                name                           effect
   {keyevent::kStrobeLightsToggle,      "STROBE_LIGHTS_TOGGLE",          "STROBE_LIGHTS 0 <-> 1"},
   {keyevent::kCarbHeatToggle,          "CARB_HEAT_TOGGLE",              "CARB_HEAT 0 <-> 1"},
   {keyevent::kApMaster,                "AP_MASTER",                     "AUTOPILOT_MASTER 0 <-> 1; switching it off drops every mode"},
@@ -172,7 +174,7 @@ constexpr KeyEventInfo kKeyEvents[] = {
 
 // What each key stands for, judged from the elements that carry it.
 constexpr FailureKeyInfo kFailureKeys[] = {
-  // key                             name                     system
+  // key                               name                     system
   {failurekey::kEngine,                "ENGINE",                "engine and ignition: the key switch freezes, the carburettor heat knob and EGT needle vanish"},
   {failurekey::kComRadios,             "COM_RADIOS",            "both COM transceivers: their frequency displays freeze"},
   {failurekey::kEngineInstruments,     "ENGINE_INSTRUMENTS",    "engine instrument clusters and ammeter: their needles fall to the bottom of the dials"},
