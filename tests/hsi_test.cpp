@@ -60,19 +60,19 @@ const Failures kTurning = {{11, 1}, {20, 1}};
 const Failures kNav = {{11, 1}, {14, 2}, {20, 1}, {21, 2}};
 
 const ChainRow kChain[kChainLength] = {
-    // kind        bitmap  position    pivot       variable flags   failures                         callback
-    {kStaticImage, 272, {0, 0},     {0, 0},     0,     0x4083, {},                              false},
-    {kNeedle,      281, {178, 184}, {127, 127}, 0x54,  0x4083, kTurning,                        true},
-    {kNeedle,      278, {178, 184}, {15, 130},  0x357, 0x4083, kTurning,                        true},
-    {kNeedle,      280, {178, 184}, {87, 109},  0x356, 0x4083, kNav,                            true},
-    {kNeedle,      277, {178, 184}, {-20, 60},  0x356, 0x4083, kNav,                            true},
-    {kNeedle,      276, {178, 184}, {-20, 60},  0x356, 0x4083, kNav,                            true},
-    {kSprite,      288, {50, 62},   {178, 184}, 0x356, 0x4083, kNav,                            true},
-    {kSlider,      279, {27, 176},  {0, 0},     0x352, 0x4083, {{14, 2}, {20, 1}, {21, 2}},     true},
-    {kIcon,        290, {20, 129},  {0, 0},     0x353, 0x4083, {},                              true},
-    {kNeedle,      275, {319, 314}, {32, 32},   0x6B,  0x4083, {},                              false},
-    {kNeedle,      274, {40, 326},  {32, 32},   0x2D,  0x4083, {},                              false},
-    {kNeedle,      292, {178, 184}, {-20, 70},  0x2D,  0x4003, {},                              true},
+    // kind        bitmap position  pivot       variable                           flags   failures                     callback
+    {kStaticImage, 272, {0, 0},     {0, 0},     0,                                 0x4083, {},                          false},
+    {kNeedle,      281, {178, 184}, {127, 127}, tokenvar::kGyroHeading,            0x4083, kTurning,                    true},
+    {kNeedle,      278, {178, 184}, {15, 130},  tokenvar::kHsiHeadingBug,          0x4083, kTurning,                    true},
+    {kNeedle,      280, {178, 184}, {87, 109},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kNeedle,      277, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kNeedle,      276, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kSprite,      288, {50, 62},   {178, 184}, tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kSlider,      279, {27, 176},  {0, 0},     tokenvar::kHsiGlideslopeDeviation, 0x4083, {{14, 2}, {20, 1}, {21, 2}}, true},
+    {kIcon,        290, {20, 129},  {0, 0},     tokenvar::kHsiGlideslopeFlag,      0x4083, {},                          true},
+    {kNeedle,      275, {319, 314}, {32, 32},   tokenvar::kAutopilotHeadingBug,    0x4083, {},                          false},
+    {kNeedle,      274, {40, 326},  {32, 32},   tokenvar::kNav1Obs,                0x4083, {},                          false},
+    {kNeedle,      292, {178, 184}, {-20, 70},  tokenvar::kNav1Obs,                0x4003, {},                          true},
 };
 
 uint32_t VariableOf(Element* e) {

@@ -120,46 +120,46 @@ struct ElementRow {
 
 const std::vector<ElementRow>& Elements() {
   static const std::vector<ElementRow> rows = {
-      {"Controls", {}, kStaticImage, 256, {0, 0}, 0, 0x4001, {}},
-      {"Controls", {0}, kSlider, 257, {-91, 220}, 0x80, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Controls", {1}, kSlider, 258, {50, 220}, 0x81, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Controls", {2}, kSlider, 259, {122, 220}, 0x82, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Carbheat", {}, kStaticImage, 304, {0, 0}, 0, 0x4001, {}},
-      {"Carbheat", {0}, kIcon, 306, {8, 0}, 0x16d, 0x4003, {{2, 2}}, 2, 0, false},
-      {"Fuel_Selector", {}, kStaticImage, 320, {0, 0}, 0, 0x1, {}},
-      {"Fuel_Selector", {0}, kIcon, 322, {0, 0}, 0x133, 0x3, {}, 3, 0, true},
-      {"Engine primer", {}, kStaticImage, 342, {0, 0}, 0, 0x1, {}},
-      {"Engine primer", {0}, kIcon, 343, {0, 0}, 0, 0x3, {}, 2, 0, true},
-      {"start", {}, kStaticImage, 384, {0, 0}, 0, 0x1, {}},
-      {"start", {0}, kIcon, 386, {17, 37}, 0x84, 0x3, {{2, 0}}, 5, 3, true},
-      {"Switch", {}, kStaticImage, 276, {0, 0}, 0, 0x1, {}},
-      {"Switch", {0}, kIcon, 290, {92, 26}, 0, 0x3, {}, 4, 0, true},
-      {"Switch", {1}, kIcon, 294, {141, 26}, 0x16f, 0x3, {}, 2, 0, false},
-      {"Switch", {2}, kIcon, 280, {190, 26}, 0xe, 0x3, {}, 2, 0, false},
-      {"Switch", {3}, kIcon, 278, {235, 27}, 0x170, 0x3, {}, 2, 0, false},
-      {"Switch", {4}, kIcon, 288, {280, 26}, 0xd, 0x3, {}, 2, 0, false},
-      {"Switch", {5}, kIcon, 296, {324, 23}, 0xa, 0x3, {}, 2, 0, false},
-      {"Switch", {6}, kIcon, 407, {379, 24}, 0xb, 0x3, {}, 2, 0, false},
-      {"SWavionics", {}, kStaticImage, 354, {0, 0}, 0, 0x1, {}},
-      {"SWavionics", {0}, kIcon, 356, {0, 0}, 0x2e4, 0x3, {}, 2, 0, false},
-      {"swnavlight", {}, kStaticImage, 354, {0, 0}, 0, 0x1, {}},
-      {"swnavlight", {0}, kIcon, 356, {0, 0}, 0x26b, 0x3, {}, 2, 0, false},
-      {"swgpsnav", {}, kStaticImage, 404, {0, 0}, 0, 0x1, {}},
-      {"swgpsnav", {0}, kIcon, 404, {0, 0}, 0x350, 0x3, {}, 2, 0, false},
-      {"Warning", {}, kStaticImage, 368, {0, 0}, 0, 0x3, {}},
-      {"Warning", {0}, kIcon, 370, {10, 6}, 0x17a, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning", {1}, kIcon, 371, {81, 6}, 0x17e, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning", {2}, kIcon, 372, {151, 5}, 0x17d, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Flap", {}, kStaticImage, 339, {0, 0}, 0, 0x1, {}},
-      {"Flap", {0}, kSlider, 340, {0, 0}, 0x14a, 0x3, {}, 0, 0, false, 0.005798693},
-      {"trim", {}, kStaticImage, 400, {0, 0}, 0, 0x81, {}},
-      {"trim", {0}, kSlider, 401, {10, 44}, 0x30f, 0x83, {}, 0, 0, false, 100.0},
-      {"Toggle20", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle10", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle75", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle125", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle200", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle30", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
+      {"Controls",      {},  kStaticImage, 256, {0, 0},     0,                                0x4001, {}},
+      {"Controls",      {0}, kSlider,      257, {-91, 220}, tokenvar::kThrottleLever,         0x4003, {},                 0, 0, false, -0.012207779},
+      {"Controls",      {1}, kSlider,      258, {50, 220},  tokenvar::kPropellerLever,        0x4003, {},                 0, 0, false, -0.012207779},
+      {"Controls",      {2}, kSlider,      259, {122, 220}, tokenvar::kMixtureLever,          0x4003, {},                 0, 0, false, -0.012207779},
+      {"Carbheat",      {},  kStaticImage, 304, {0, 0},     0,                                0x4001, {}},
+      {"Carbheat",      {0}, kIcon,        306, {8, 0},     tokenvar::kCarbHeat,              0x4003, {{2, 2}},           2, 0, false},
+      {"Fuel_Selector", {},  kStaticImage, 320, {0, 0},     0,                                0x1,    {}},
+      {"Fuel_Selector", {0}, kIcon,        322, {0, 0},     tokenvar::kFuelSelector,          0x3,    {},                 3, 0, true},
+      {"Engine primer", {},  kStaticImage, 342, {0, 0},     0,                                0x1,    {}},
+      {"Engine primer", {0}, kIcon,        343, {0, 0},     0,                                0x3,    {},                 2, 0, true},
+      {"start",         {},  kStaticImage, 384, {0, 0},     0,                                0x1,    {}},
+      {"start",         {0}, kIcon,        386, {17, 37},   tokenvar::kKeySwitch,             0x3,    {{2, 0}},           5, 3, true},
+      {"Switch",        {},  kStaticImage, 276, {0, 0},     0,                                0x1,    {}},
+      {"Switch",        {0}, kIcon,        290, {92, 26},   0,                                0x3,    {},                 4, 0, true},
+      {"Switch",        {1}, kIcon,        294, {141, 26},  tokenvar::kFuelPump,              0x3,    {},                 2, 0, false},
+      {"Switch",        {2}, kIcon,        280, {190, 26},  tokenvar::kLandingLights,         0x3,    {},                 2, 0, false},
+      {"Switch",        {3}, kIcon,        278, {235, 27},  tokenvar::kBeaconLights,          0x3,    {},                 2, 0, false},
+      {"Switch",        {4}, kIcon,        288, {280, 26},  tokenvar::kPitotHeat,             0x3,    {},                 2, 0, false},
+      {"Switch",        {5}, kIcon,        296, {324, 23},  tokenvar::kPanelLights,           0x3,    {},                 2, 0, false},
+      {"Switch",        {6}, kIcon,        407, {379, 24},  tokenvar::kStrobeLights,          0x3,    {},                 2, 0, false},
+      {"SWavionics",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
+      {"SWavionics",    {0}, kIcon,        356, {0, 0},     tokenvar::kAvionicsMaster,        0x3,    {},                 2, 0, false},
+      {"swnavlight",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
+      {"swnavlight",    {0}, kIcon,        356, {0, 0},     tokenvar::kNavLights,             0x3,    {},                 2, 0, false},
+      {"swgpsnav",      {},  kStaticImage, 404, {0, 0},     0,                                0x1,    {}},
+      {"swgpsnav",      {0}, kIcon,        404, {0, 0},     tokenvar::kGpsDrivesNav,          0x3,    {},                 2, 0, false},
+      {"Warning",       {},  kStaticImage, 368, {0, 0},     0,                                0x3,    {}},
+      {"Warning",       {0}, kIcon,        370, {10, 6},    tokenvar::kLowVacuumWarning,      0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Warning",       {1}, kIcon,        371, {81, 6},    tokenvar::kLowVoltageWarning,     0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Warning",       {2}, kIcon,        372, {151, 5},   tokenvar::kLowOilPressureWarning, 0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Flap",          {},  kStaticImage, 339, {0, 0},     0,                                0x1,    {}},
+      {"Flap",          {0}, kSlider,      340, {0, 0},     tokenvar::kFlapsPosition,         0x3,    {},                 0, 0, false, 0.005798693},
+      {"trim",          {},  kStaticImage, 400, {0, 0},     0,                                0x81,   {}},
+      {"trim",          {0}, kSlider,      401, {10, 44},   tokenvar::kElevatorTrim,          0x83,   {},                 0, 0, false, 100.0},
+      {"Toggle20",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle10",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle75",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle125",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle200",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle30",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
   };
   return rows;
 }
@@ -304,23 +304,23 @@ TEST_F(Vantor2Controls, WhatAClickAtEachPointSends) {
     int32_t x, y;
     KeyEvents sent;
   } rows[] = {
-      {"Switch", 92, 26, {{keyevent::kBatteryToggle, 0}}},     // BAT half, top left corner
-      {"Switch", 110, 84, {{keyevent::kBatteryToggle, 0}}},    // BAT half, last column and row
-      {"Switch", 111, 26, {{keyevent::kAlternatorToggle, 0}}},    // where the BAT and ALT areas overlap: the ALT zone starts
+      {"Switch", 92, 26, {{keyevent::kBatteryToggle, 0}}},  // BAT half, top left corner
+      {"Switch", 110, 84, {{keyevent::kBatteryToggle, 0}}},  // BAT half, last column and row
+      {"Switch", 111, 26, {{keyevent::kAlternatorToggle, 0}}},  // where the BAT and ALT areas overlap: the ALT zone starts
       {"Switch", 119, 50, {{keyevent::kAlternatorToggle, 0}}},
-      {"Switch", 129, 50, {{keyevent::kAlternatorToggle, 0}}},    // ALT zone, past the right edge of its own area
+      {"Switch", 129, 50, {{keyevent::kAlternatorToggle, 0}}},  // ALT zone, past the right edge of its own area
       {"Switch", 130, 50, {}},
       {"Switch", 110, 85, {}},                // below the BAT zone
-      {"Switch", 161, 60, {{keyevent::kFuelPumpToggle, 0}}},    // fuel pump
+      {"Switch", 161, 60, {{keyevent::kFuelPumpToggle, 0}}},  // fuel pump
       {"Switch", 141, 60, {}},                // the first column of its area lies outside its zone
-      {"Switch", 208, 55, {{keyevent::kLandingLightsToggle, 0}}},    // landing light
-      {"Switch", 254, 57, {{keyevent::kBeaconLightsToggle, 0}}},    // anti-collision light
-      {"Switch", 300, 57, {{keyevent::kPitotHeatToggle, 0}}},    // pitot heat
-      {"Switch", 339, 50, {{keyevent::kPanelLightsToggle, 0}}},    // panel lights wheel
+      {"Switch", 208, 55, {{keyevent::kLandingLightsToggle, 0}}},  // landing light
+      {"Switch", 254, 57, {{keyevent::kBeaconLightsToggle, 0}}},  // anti-collision light
+      {"Switch", 300, 57, {{keyevent::kPitotHeatToggle, 0}}},  // pitot heat
+      {"Switch", 339, 50, {{keyevent::kPanelLightsToggle, 0}}},  // panel lights wheel
       {"Switch", 354, 50, {{keyevent::kPanelLightsToggle, 0}}},
       {"Switch", 355, 50, {}},
-      {"Switch", 396, 40, {{keyevent::kStrobeLightsToggle, 0}}},    // strobe toggle
-      {"Switch", 396, 88, {{keyevent::kStrobeLightsToggle, 0}}},    // strobe zone, far below its area
+      {"Switch", 396, 40, {{keyevent::kStrobeLightsToggle, 0}}},  // strobe toggle
+      {"Switch", 396, 88, {{keyevent::kStrobeLightsToggle, 0}}},  // strobe zone, far below its area
       {"Switch", 396, 89, {}},
       {"Switch", 40, 50, {}},                 // the nav/radio light wheel is not ours to turn
       {"Carbheat", 0, 0, {{keyevent::kCarbHeatToggle, 0}}},
@@ -584,9 +584,11 @@ TEST_F(Vantor2Controls, PlainSwitchesShowTheirVariable) {
     const char* gauge;
     int child;
     uint32_t token;
-  } rows[] = {{"Switch", 1, 0x16f}, {"Switch", 2, 0xe},       {"Switch", 3, 0x170},      {"Switch", 4, 0xd},
-              {"Switch", 5, 0xa},   {"Switch", 6, 0xb},       {"SWavionics", 0, 0x2e4}, {"swnavlight", 0, 0x26b},
-              {"swgpsnav", 0, 0x350}};
+  } rows[] = {{"Switch", 1, tokenvar::kFuelPump},        {"Switch", 2, tokenvar::kLandingLights},
+              {"Switch", 3, tokenvar::kBeaconLights},    {"Switch", 4, tokenvar::kPitotHeat},
+              {"Switch", 5, tokenvar::kPanelLights},     {"Switch", 6, tokenvar::kStrobeLights},
+              {"SWavionics", 0, tokenvar::kAvionicsMaster}, {"swnavlight", 0, tokenvar::kNavLights},
+              {"swgpsnav", 0, tokenvar::kGpsDrivesNav}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.gauge) + " " + std::to_string(row.child));
     for (double value : {0.0, 1.0}) {
@@ -597,7 +599,7 @@ TEST_F(Vantor2Controls, PlainSwitchesShowTheirVariable) {
 }
 
 TEST_F(Vantor2Controls, AnnunciatorsLightAtOne) {
-  const uint32_t tokens[] = {0x17a, 0x17e, 0x17d};
+  const uint32_t tokens[] = {tokenvar::kLowVacuumWarning, tokenvar::kLowVoltageWarning, tokenvar::kLowOilPressureWarning};
   for (int lamp = 0; lamp < 3; ++lamp) {
     SCOPED_TRACE(lamp);
     Element* e = m.ElementAt("Warning", {lamp});
@@ -674,8 +676,10 @@ TEST_F(Vantor2Controls, MarkersSlideWithTheirVariables) {
     uint32_t token;
     double value, top;  // where the marker's top row lands on the gauge
   } rows[] = {
-      {"Flap", 0x14a, 0, 0},      {"Flap", 0x14a, 8192, 47.5},  {"Flap", 0x14a, 16383, 95},
-      {"trim", 0x30f, 0, 44},     {"trim", 0x30f, 0.2, 64},     {"trim", 0x30f, -0.44, 0},
+      {"Flap", tokenvar::kFlapsPosition, 0, 0},  {"Flap", tokenvar::kFlapsPosition, 8192, 47.5},
+      {"Flap", tokenvar::kFlapsPosition, 16383, 95},
+      {"trim", tokenvar::kElevatorTrim, 0, 44},  {"trim", tokenvar::kElevatorTrim, 0.2, 64},
+      {"trim", tokenvar::kElevatorTrim, -0.44, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.gauge) + " " + std::to_string(row.value));

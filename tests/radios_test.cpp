@@ -146,11 +146,11 @@ TEST(RadiosRecords, BitmapsAtTheirSizes) {
     uint32_t id;
     int w, h;
   } bitmaps[] = {
-      {257, 600, 265}, {273, 600, 265},                                  // COM/NAV pairs
-      {288, 479, 125}, {289, 20, 231}, {290, 20, 24}, {304, 479, 134},   // transponder, drum, ADF
-      {320, 500, 130}, {338, 32, 20}, {340, 34, 20}, {342, 33, 20},      // autopilot
+      {257, 600, 265}, {273, 600, 265},                                 // COM/NAV pairs
+      {288, 479, 125}, {289, 20, 231}, {290, 20, 24}, {304, 479, 134},  // transponder, drum, ADF
+      {320, 500, 130}, {338, 32, 20}, {340, 34, 20}, {342, 33, 20},     // autopilot
       {344, 34, 20},   {352, 33, 20},  {354, 32, 20},
-      {356, 495, 110}, {358, 17, 38},  {359, 17, 38}, {360, 70, 32}, {361, 70, 32},  // DME
+      {356, 495, 110}, {358, 17, 38},  {359, 17, 38}, {360, 70, 32}, {361, 70, 32},    // DME
       {368, 603, 147}, {370, 111, 32}, {371, 111, 32}, {372, 111, 32}, {374, 24, 32},  // audio
   };
   const auto& have = m.module().file().bitmaps;
@@ -295,11 +295,11 @@ TEST(RadiosRecords, TransponderAndAdf) {
   TestModule m("Radios");
   const Failures upper{{20, 0}, {17, 0}}, adf{{20, 2}, {21, 2}};
   ExpectTree(m, "RadioTrans", {
-      {{}, kStaticImage, 288, 0, 0, {}, 0x3, 0, {}, 1, false},
-      {{0}, kMovingImage, 289, 426, 24, {0, 0x26}, 0x3, 0, {}, 1, true},             // units
-      {{0, 0}, kMovingImage, 289, 338, 24, {0, 0x26}, 0x3, 0, upper, 1, true},       // tens
-      {{0, 0, 0}, kMovingImage, 289, 249, 24, {0, 0x26}, 0x3, 0, upper, 1, true},    // hundreds
-      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, 0x26}, 0x3, 0, upper, 0, true}, // thousands
+      {{},           kStaticImage, 288, 0,   0,  {},                              0x3, 0, {},    1, false},
+      {{0},          kMovingImage, 289, 426, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, {},    1, true},  // units
+      {{0, 0},       kMovingImage, 289, 338, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // tens
+      {{0, 0, 0},    kMovingImage, 289, 249, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // hundreds
+      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 0, true},  // thousands
   });
   ExpectMouseList(m.Gauge("RadioTrans")->mouse, "RadioTrans", {
       Parent(0, 0, 0, 0, helpid::kTransponder),
@@ -311,10 +311,10 @@ TEST(RadiosRecords, TransponderAndAdf) {
       kEndList,
   });
   ExpectTree(m, "RadioAdf", {
-      {{}, kStaticImage, 304, 0, 0, {}, 0x3, 0, {}, 1, false},
-      {{0}, kMovingImage, 289, 425, 30, {0, 0x10}, 0x3, 0, adf, 1, true},
-      {{0, 0}, kMovingImage, 289, 335, 30, {0, 0x10}, 0x3, 0, adf, 1, true},
-      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, 0x10}, 0x3, 0, adf, 0, true},
+      {{},        kStaticImage, 304, 0,   0,  {},                           0x3, 0, {},  1, false},
+      {{0},       kMovingImage, 289, 425, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
+      {{0, 0},    kMovingImage, 289, 335, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
+      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 0, true},
   });
   ExpectMouseList(m.Gauge("RadioAdf")->mouse, "RadioAdf", {
       Parent(0, 0, 0, 0, helpid::kAdf),
@@ -327,35 +327,36 @@ TEST(RadiosRecords, TransponderAndAdf) {
 }
 
 TEST(RadiosRecords, Autopilot) {
+  using namespace tokenvar;  // the table reads the modes' variables
   TestModule m("Radios");
   const Failures f{{20, 3}, {21, 3}};
   ExpectTree(m, "RadioAP", {
-      {{}, kStaticImage, 320, 0, 0, {}, 0x1, 0, {}, 10, false},
-      {{0}, kIcon, 340, 20, 92, {0x67}, 0x7, 0, f, 0, true},     // AP
-      {{1}, kIcon, 344, 88, 92, {0x6a}, 0x7, 0, f, 0, true},     // HDG
-      {{2}, kIcon, 352, 164, 92, {0x69}, 0x7, 0, f, 0, true},    // NAV
-      {{3}, kIcon, 342, 234, 92, {0x70}, 0x7, 0, f, 0, true},    // APR
-      {{4}, kIcon, 354, 310, 92, {0x71}, 0x7, 0, f, 0, true},    // REV
-      {{5}, kIcon, 338, 388, 92, {0x6c}, 0x7, 0, f, 0, true},    // ALT
-      {{6}, kString, -1, 118, 42, {0x6a, 0, 0}, 0x6, 0x2, f, 0, true},         // heading mode
-      {{7}, kString, -1, 118, 10, {0x69, 0x70, 0x71}, 0x6, 0, f, 0, true},     // lateral mode
-      {{8}, kString, -1, 220, 10, {0x6d, 0, 0}, 0x6, 0x1, f, 0, true},         // altitude
-      {{9}, kString, -1, 220, 42, {0x78, 0, 0}, 0x6, 0, f, 0, true},           // vertical speed
+      {{},  kStaticImage, 320, 0,   0,  {},                                                                    0x1, 0,   {}, 10, false},
+      {{0}, kIcon,        340, 20,  92, {kAutopilotMaster},                                                    0x7, 0,   f,  0,  true},  // AP
+      {{1}, kIcon,        344, 88,  92, {kAutopilotHeadingHold},                                               0x7, 0,   f,  0,  true},  // HDG
+      {{2}, kIcon,        352, 164, 92, {kAutopilotNavHold},                                                   0x7, 0,   f,  0,  true},  // NAV
+      {{3}, kIcon,        342, 234, 92, {kAutopilotApproachHold},                                              0x7, 0,   f,  0,  true},  // APR
+      {{4}, kIcon,        354, 310, 92, {kAutopilotBackCourseHold},                                            0x7, 0,   f,  0,  true},  // REV
+      {{5}, kIcon,        338, 388, 92, {kAutopilotAltitudeHold},                                              0x7, 0,   f,  0,  true},  // ALT
+      {{6}, kString,      -1,  118, 42, {kAutopilotHeadingHold, 0, 0},                                         0x6, 0x2, f,  0,  true},  // heading mode
+      {{7}, kString,      -1,  118, 10, {kAutopilotNavHold, kAutopilotApproachHold, kAutopilotBackCourseHold}, 0x6, 0,   f,  0,  true},  // lateral mode
+      {{8}, kString,      -1,  220, 10, {kAutopilotSelectedAltitude, 0, 0},                                    0x6, 0x1, f,  0,  true},  // altitude
+      {{9}, kString,      -1,  220, 42, {kAutopilotSelectedVerticalSpeed, 0, 0},                               0x6, 0,   f,  0,  true},  // vertical speed
   });
   ExpectTexts(m, "RadioAP", {{{6}, 60, 36, 3}, {{7}, 60, 36, 3}, {{8}, 180, 36, 9}, {{9}, 180, 36, 9}});
   ExpectMouseList(m.Gauge("RadioAP")->mouse, "RadioAP", {
       Parent(0, 0, 0, 0, 0),
-      Parent(164, 92, 35, 21, helpid::kAutopilotNav), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApNavHold), kEndParent,  // NAV
-      Parent(234, 92, 35, 21, helpid::kAutopilotApproach), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApAprHold), kEndParent,  // APR
-      Parent(310, 92, 35, 21, helpid::kAutopilotBackCourse), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApBcHold), kEndParent,  // REV
-      Parent(20, 92, 35, 21, helpid::kAutopilotMaster), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApMaster), kEndParent,   // AP
+      Parent(164, 92, 35, 21, helpid::kAutopilotNav), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApNavHold), kEndParent,           // NAV
+      Parent(234, 92, 35, 21, helpid::kAutopilotApproach), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApAprHold), kEndParent,      // APR
+      Parent(310, 92, 35, 21, helpid::kAutopilotBackCourse), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApBcHold), kEndParent,     // REV
+      Parent(20, 92, 35, 21, helpid::kAutopilotMaster), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApMaster), kEndParent,          // AP
       Parent(388, 92, 35, 21, helpid::kAutopilotAltitudeHold), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApAltHold), kEndParent,  // ALT
-      Parent(88, 92, 35, 21, helpid::kAutopilotHeading), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApHdgHold), kEndParent,   // HDG
+      Parent(88, 92, 35, 21, helpid::kAutopilotHeading), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApHdgHold), kEndParent,        // HDG
       Parent(310, 20, 100, 40, helpid::kSelectedAltitude),
       Event(0, 0, 40, 25, cursors::kLower, mouseflags::kClickHold, keyevent::kApAltitudeDown),
       Event(42, 0, 40, 25, cursors::kRaise, mouseflags::kClickHold, keyevent::kApAltitudeUp),
       kEndParent,
-      Event(446, 35, 35, 23, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),  // UP
+      Event(446, 35, 35, 23, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),    // UP
       Event(446, 73, 35, 23, cursors::kLower, mouseflags::kClickHold, keyevent::kApVerticalSpeedDown),  // DN
       kEndParent,
       kEndList,
@@ -366,11 +367,11 @@ TEST(RadiosRecords, Dme) {
   TestModule m("Radios");
   const Failures f{{20, 3}, {21, 3}, {13, 0}};
   ExpectTree(m, "RadioDME", {
-      {{}, kStaticImage, 356, 0, 0, {}, 0x1, 0, {}, 2, false},
-      {{0}, kIcon, 360, 285, 78, {0}, 0x4001, 0, {}, 0, true},                     // power switch
-      {{1}, kIcon, 358, 389, 42, {0}, 0x4001, 0, {}, 1, true},                     // source selector
-      {{1, 0}, kString, -1, 160, 25, {0x1f, 0x23, 0x163}, 0x7, 0, f, 1, true},     // distance
-      {{1, 0, 0}, kString, -1, 10, 25, {0x20, 0x24, 0x163}, 0x7, 0, f, 0, true},   // speed
+      {{},        kStaticImage, 356, 0,   0,  {},                                                                           0x1,    0, {}, 2, false},
+      {{0},       kIcon,        360, 285, 78, {0},                                                                          0x4001, 0, {}, 0, true},  // power switch
+      {{1},       kIcon,        358, 389, 42, {0},                                                                          0x4001, 0, {}, 1, true},  // source selector
+      {{1, 0},    kString,      -1,  160, 25, {tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput}, 0x7,    0, f,  1, true},  // distance
+      {{1, 0, 0}, kString,      -1,  10,  25, {tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput},       0x7,    0, f,  0, true},  // speed
   });
   ExpectTexts(m, "RadioDME", {{{1, 0}, 144, 35, 8}, {{1, 0, 0}, 126, 35, 7}});
   EXPECT_EQ(m.As<StringElement>("RadioDME", {1, 0})->highlights, nullptr);
@@ -390,15 +391,15 @@ TEST(RadiosRecords, Audio) {
   TestModule m("Radios");
   const Failures f{{20, 2}, {21, 2}};
   ExpectTree(m, "RadioAudio", {
-      {{}, kStaticImage, 368, 0, 0, {}, 0x1, 0, {}, 8, false},
-      {{0}, kIcon, 370, 40, 15, {0x162}, 0x7, 0, f, 0, true},   // marker lamps
-      {{1}, kIcon, 374, 189, 90, {0x36a}, 0x7, 0, f, 0, true},  // COM1
-      {{2}, kIcon, 374, 229, 90, {0x36b}, 0x7, 0, f, 0, true},  // COM2
-      {{3}, kIcon, 374, 269, 90, {0x36d}, 0x7, 0, f, 0, true},  // NAV1
-      {{4}, kIcon, 374, 310, 90, {0x36e}, 0x7, 0, f, 0, true},  // NAV2
-      {{5}, kIcon, 374, 397, 90, {0x36f}, 0x7, 0, f, 0, true},  // DME, listed before ADF
-      {{6}, kIcon, 374, 356, 90, {0x370}, 0x7, 0, f, 0, true},  // ADF
-      {{7}, kIcon, 374, 437, 90, {0x371}, 0x7, 0, f, 0, true},  // MKR
+      {{},  kStaticImage, 368, 0,   0,  {},                        0x1, 0, {}, 8, false},
+      {{0}, kIcon,        370, 40,  15, {tokenvar::kMarkerBeacon}, 0x7, 0, f,  0, true},  // marker lamps
+      {{1}, kIcon,        374, 189, 90, {tokenvar::kAudioCom1},    0x7, 0, f,  0, true},  // COM1
+      {{2}, kIcon,        374, 229, 90, {tokenvar::kAudioCom2},    0x7, 0, f,  0, true},  // COM2
+      {{3}, kIcon,        374, 269, 90, {tokenvar::kAudioNav1},    0x7, 0, f,  0, true},  // NAV1
+      {{4}, kIcon,        374, 310, 90, {tokenvar::kAudioNav2},    0x7, 0, f,  0, true},  // NAV2
+      {{5}, kIcon,        374, 397, 90, {tokenvar::kAudioDme},     0x7, 0, f,  0, true},  // DME, listed before ADF
+      {{6}, kIcon,        374, 356, 90, {tokenvar::kAudioAdf},     0x7, 0, f,  0, true},  // ADF
+      {{7}, kIcon, 374, 437, 90, {0x371}, 0x7, 0, f, 0, true},                            // MKR
   });
   ExpectMouseList(m.Gauge("RadioAudio")->mouse, "RadioAudio", {
       Parent(0, 0, 0, 0, 0),
@@ -491,11 +492,11 @@ TEST_F(Drums, ShowTheDigitsOfTheCode) {
     uint32_t value;
     std::vector<double> left_to_right;
   } cases[] = {
-      {"RadioTrans", tokenvar::kTransponderCode, 0x1200, {1, 2, 0, 0}},
-      {"RadioTrans", tokenvar::kTransponderCode, 0x7777, {7, 7, 7, 7}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x1200,  {1, 2, 0, 0}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x7777,  {7, 7, 7, 7}},
       {"RadioTrans", tokenvar::kTransponderCode, 0x19876, {9, 8, 7, 6}},
-      {"RadioAdf", tokenvar::kAdfFrequency, 0x0350, {3, 5, 0}},
-      {"RadioAdf", tokenvar::kAdfFrequency, 0x1350, {3, 5, 0}},  // the thousands nibble is not shown
+      {"RadioAdf",   tokenvar::kAdfFrequency,    0x0350,  {3, 5, 0}},
+      {"RadioAdf",   tokenvar::kAdfFrequency,    0x1350,  {3, 5, 0}},     // the thousands nibble is not shown
   };
   for (const auto& c : cases) {
     SetBcd(c.var, c.value);
@@ -529,8 +530,8 @@ TEST_F(AdfHundredsKnob, StepsTheHundredsDigitOneToNineAndSendsTheFrequency) {
   } cases[] = {
       {0x0350, 0x0450}, {0x0950, 0x0150},  // 9 wraps to 1, never to 0
       {0x0050, 0x0150}, {0x0150, 0x0250}, {0x0850, 0x0950},
-      {0x1350, 0x0450},  // the thousands nibble is dropped
-      {0xFFFF0327, 0x0427},  // so is everything above it
+      {0x1350, 0x0450},                                      // the thousands nibble is dropped
+      {0xFFFF0327, 0x0427},                                  // so is everything above it
       {0x0A50, 0x0150}, {0x0B50, 0x0250}, {0x0C50, 0x0350},  // invalid nibbles fold back first
       {0x0D50, 0x0450}, {0x0E50, 0x0550}, {0x0F50, 0x0650},
       {0x02FA, 0x03FA},  // the tens and units go back untouched

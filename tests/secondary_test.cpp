@@ -115,8 +115,8 @@ struct VariableRow {
 
 TEST_F(Vantor3, ElementVariables) {
   const VariableRow rows[] = {
-      {"Vor2rpm", 1, 0, 1},     {"Vor2rpm", 2, 0x186, 0}, {"Vor2rpm", 3, 0, 1}, {"Vor2rpm", 5, 0x34, 3},
-      {"Vor2rpm", 6, 0x32, 0},  {"Man2", 1, 0, 1},        {"Man2", 2, 0x187, 0}, {"Egt", 1, 0x19D, 0},
+      {"Vor2rpm", 1, 0, 1},     {"Vor2rpm", 2, tokenvar::kEngineRpm, 0}, {"Vor2rpm", 3, 0, 1}, {"Vor2rpm", 5, tokenvar::kNav2ToFrom, 3},
+      {"Vor2rpm", 6, tokenvar::kNav2CdiDeviation, 0},  {"Man2", 1, 0, 1},        {"Man2", 2, tokenvar::kManifoldPressure, 0}, {"Egt", 1, tokenvar::kExhaustGasTemperature, 0},
       {"TrimMove", 1, 0, 5},
   };
   for (const VariableRow& r : rows) {
