@@ -2,8 +2,10 @@
 #pragma once
 
 #include "module.h"
+#include "record_builders.h"
 
 using Routines = GaugeRoutines<ForwardedServices>;
 inline constexpr uint32_t kHeaderVersion = 700;
+inline constexpr GaugeMaker<Routines> MakeGauge{kHeaderVersion};
 
 extern GaugeHeader hsiGauge;

@@ -18,9 +18,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Module state: three host variables that the callbacks refresh themselves.
 
-ModuleVar HsiHeadingVar = {0x54, nullptr, 0, 0, 0};   // heading, degrees; 0 until first refreshed
-ModuleVar HsiToFromVar  = {0x2B, nullptr, 0, 0, 0};   // read as an integer: 0 none, 1 TO, 2 FROM
-ModuleVar HsiGsFlagVar  = {0x354, nullptr, 0, 0, 0};  // above 0 hides the GS flag
+ModuleVar HsiHeadingVar = Token(tokenvar::kGyroHeading);         // heading, degrees; 0 until first refreshed
+ModuleVar HsiToFromVar  = Token(tokenvar::kNav1ToFrom);          // read as an integer: 0 none, 1 TO, 2 FROM
+ModuleVar HsiGsFlagVar  = Token(tokenvar::kHsiGlideslopeValid);  // above 0 hides the GS flag
 
 void ShowOnlyIf(Element* element, bool shown) {
   if (shown)
@@ -103,81 +103,76 @@ StaticImageElement Bezel = {  // depth 0: lubber mark, 45-degree marks, glideslo
 
 NeedleElement Card = {  // depth 1: compass card, N at the top of the picture
     {kNeedle,      kCard.id,            kCentre,          {}, kCard.pivot,           &hsiGauge, nullptr, CardNext,              CardFailures,       0x4083, 0, 0},
-    {0x54, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiCardAngle};
+    Token(tokenvar::kGyroHeading), nullptr, 0, 0, HsiCardAngle};
 
 NeedleElement HeadingBug = {  // depth 2: heading bug on the card's rim
     {kNeedle,      kHeadingBug.id,      kCentre,          {}, kHeadingBug.pivot,     &hsiGauge, nullptr, HeadingBugNext,        CardFailures,       0x4083, 0, 0},
-    {0x357, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiBugAngle};
+    Token(tokenvar::kHsiHeadingBug), nullptr, 0, 0, HsiBugAngle};
 
 NeedleElement CoursePointer = {  // depth 3: course arrow on the dark disc with the deviation dots
     {kNeedle,      kCoursePointer.id,   kCentre,          {}, kCoursePointer.pivot,  &hsiGauge, nullptr, CoursePointerNext,     NavFailures,        0x4083, 0, 0},
-    {0x356, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiCourseAngle};
+    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiCourseAngle};
 
 NeedleElement FromArrow = {  // depth 4: FROM arrow, shown only for FROM
     {kNeedle,      kFromArrow.id,       kCentre,          {}, kFromArrow.pivot,      &hsiGauge, nullptr, FromArrowNext,         NavFailures,        0x4083, 0, 0},
-    {0x356, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiFromAngle};
+    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiFromAngle};
 
 NeedleElement ToArrow = {  // depth 5: TO arrow, shown only for TO
     {kNeedle,      kToArrow.id,         kCentre,          {}, kToArrow.pivot,        &hsiGauge, nullptr, ToArrowNext,           NavFailures,        0x4083, 0, 0},
-    {0x356, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiToAngle};
+    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiToAngle};
 
 SpriteElement DeviationBar = {  // depth 6: deviation bar, slides with the CDI and turns with the course
     {kSprite,      kDeviationBar.id,    kDeviationWindowAt, {}, kCentre,             &hsiGauge, nullptr, DeviationBarNext,      NavFailures,        0x4083, 0, 0},
-    {0x28, nullptr, 0, 0, 0},  kDeviationScale,            // x: CDI needle
-    {0, nullptr, 0, 0, 0},     0.0,                        // y: none
-    {0x356, nullptr, 0, 0, 0}, -1.0,                       // rotation: course
+    Token(tokenvar::kNav1CdiDeviation),  kDeviationScale,  // x: CDI needle
+    kNoToken,     0.0,                                     // y: none
+    Token(tokenvar::kHsiCourse), -1.0,                     // rotation: course
     kDeviationTextureScale, kDeviationTextureScale,
     nullptr, nullptr, HsiBarRotation};
 
 SliderElement GlideslopePointer = {  // depth 7: glideslope pointer, down for positive values
     {kSlider,      kGlideslopePtr.id,   kGlideslopeAt,    {}, {0, 0},                &hsiGauge, nullptr, GlideslopePointerNext, GlideslopeFailures, 0x4083, 0, 0},
-    {0, nullptr, 0, 0, 0},     1.0,                        // x: none
-    {0x352, nullptr, 0, 0, 0}, kGlideslopeScale,           // y: glideslope
+    kNoToken,     1.0,                                           // x: none
+    Token(tokenvar::kHsiGlideslopeDeviation), kGlideslopeScale,  // y: glideslope
     nullptr, HsiClampUnitGlideslope};
 
 IconElement GsFlag = {  // depth 8: GS flag over the glideslope scale, one frame
     {kIcon,        kGsFlag.id,          {20, 129},        {}, {0, 0},                &hsiGauge, nullptr, GsFlagNext,            nullptr,            0x4083, 0, 0},
-    {0x353, nullptr, 0, 0, 0}, 0, 1, HsiClampUnitGsFlag};
+    Token(tokenvar::kHsiGlideslopeFlag), 0, 1, HsiClampUnitGsFlag};
 
 NeedleElement RightKnob = {  // depth 9: PUSH CARD SET knob, turns with its variable
     {kNeedle,      kRightKnob.id,       kRightKnobAt,     {}, kRightKnob.pivot,      &hsiGauge, nullptr, RightKnobNext,         nullptr,            0x4083, 0, 0},
-    {0x6B, nullptr, 0, 0, 0}, nullptr, 0, 0, nullptr};
+    Token(tokenvar::kAutopilotHeadingBug), nullptr, 0, 0, nullptr};
 
 NeedleElement LeftKnob = {  // depth 10: course knob, turns with its variable
     {kNeedle,      kLeftKnob.id,        kLeftKnobAt,      {}, kLeftKnob.pivot,       &hsiGauge, nullptr, LeftKnobNext,          nullptr,            0x4083, 0, 0},
-    {0x2D, nullptr, 0, 0, 0}, nullptr, 0, 0, nullptr};
+    Token(tokenvar::kNav1Obs), nullptr, 0, 0, nullptr};
 
 NeedleElement NavFlag = {  // depth 11: NAV flag, shown only with no TO/FROM indication
     {kNeedle,      kNavFlag.id,         kCentre,          {}, kNavFlag.pivot,        &hsiGauge, nullptr, nullptr,               nullptr,            0x4003, 0, 0},
-    {0x2D, nullptr, 0, 0, 0}, nullptr, 0, 0, HsiNavFlagAngle};
+    Token(tokenvar::kNav1Obs), nullptr, 0, 0, HsiNavFlagAngle};
 
 Element* HsiElements[] = {&Bezel.base, nullptr};
 
 // ---------------------------------------------------------------------------
 // Mouse rectangles. Each knob half is 31 pixels wide, so columns 31 and 63
 // of a knob answer to neither half.
-//
-//  type             x    y    w   h  cursor help   mouse flags  key event handler data
 const MouseRect HsiMouse[] = {
-    {kMouseParent,     0,   0,  0,  0, -1, 43830, 0,          0,       nullptr, 0},  // whole gauge
-    {kMouseParent,     8, 280, 64, 64, -1, 43832, 0,          0,       nullptr, 0},  // left knob
-    {kMouseChild,      0,   0, 31, 64,  2,     0, 0x20200000, 0x1007E, nullptr, 0},  //   left half lowers
-    {kMouseChild,     32,   0, 31, 64,  1,     0, 0x20200000, 0x1007F, nullptr, 0},  //   right half raises
-    {kMouseEndParent,  0,   0,  0,  0, -1,     0, 0,          0,       nullptr, 0},
-    {kMouseParent,   287, 280, 64, 64, -1, 43827, 0,          0,       nullptr, 0},  // right knob
-    {kMouseChild,      0,   0, 31, 64,  2,     0, 0x20200000, 0x10158, nullptr, 0},  //   left half lowers
-    {kMouseChild,     32,   0, 31, 64,  1,     0, 0x20200000, 0x10157, nullptr, 0},  //   right half raises
-    {kMouseEndParent,  0,   0,  0,  0, -1,     0, 0,          0,       nullptr, 0},
-    {kMouseEndParent,  0,   0,  0,  0, -1,     0, 0,          0,       nullptr, 0},  // closes the whole gauge
-    {kMouseEndList,    0,   0,  0,  0, -1,     0, 0,          0,       nullptr, 0},
+    Parent(kWholeGauge, helpid::kHsi),                                                            // whole gauge
+    Parent({8, 280, 64, 64}, helpid::kCourse),                                                    // left knob
+    EventChild({0, 0, 31, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kNav1ObsDown),  //   left half lowers
+    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav1ObsUp),   //   right half raises
+    kEndParent,
+    Parent({287, 280, 64, 64}, helpid::kHeadingBug),                                                 // right knob
+    EventChild({0, 0, 31, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kHeadingBugDown),  //   left half lowers
+    EventChild({32, 0, 31, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kHeadingBugUp),   //   right half raises
+    kEndParent,
+    kEndParent,  // closes the whole gauge
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader hsiGauge = {kHeaderVersion, "hsi", HsiElements,
-                        Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                        Routines::Five, Routines::Six, Routines::Seven,
-                        120, HsiMouse, nullptr, nullptr, 0};
+GaugeHeader hsiGauge = MakeGauge("hsi", HsiElements, 120, HsiMouse);
 
 namespace {
 
@@ -225,7 +220,7 @@ double HsiClampUnitGlideslope(Element* element) {
   return ClampUnit(VarDouble(reinterpret_cast<SliderElement*>(element)->y_var));
 }
 
-// HsiClampUnit, GS flag: a positive token variable 0x354 takes the flag out
+// HsiClampUnit, GS flag: a positive HSI_GLIDESLOPE_VALID takes the flag out
 // of view whatever the frame; otherwise a negative frame shows nothing.
 double HsiClampUnitGsFlag(Element* element) {
   ForwardLookupVar(&HsiGsFlagVar);

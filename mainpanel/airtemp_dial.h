@@ -5,8 +5,10 @@
 
 #include "gauge.h"
 
+inline constexpr int32_t kAirTempFaceBitmap   = 309;
+inline constexpr int32_t kAirTempNeedleBitmap = 310;
 inline constexpr Point32 kAirTempPivot     = {150, 150};  // the dial's centre
-inline constexpr Point32 kAirTempNeedleHub = { 10,  10};  // in bitmap 310
+inline constexpr Point32 kAirTempNeedleHub = { 10,  10};  // in the needle bitmap
 
 // °F, clockwise round the pivot from -60 at lower left to 160 at lower
 // right: more than three quarters of a turn. Not const: the host keeps its

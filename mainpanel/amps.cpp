@@ -13,15 +13,15 @@ double AmpsValue(Element* needle);
 Element* AmpsFaceChildren[] = {&AmpsNeedle.base, nullptr};
 
 // The ammeter fails with the engine instruments.
-const FailureRecord AmpsFailures[] = {{20, 2, 0}, {10, 1, 0}, {0, 0, 0}};
+const FailureRecord AmpsFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
 
 // depth 0: face with the 0-20-40-60 arc
 StaticImageElement AmpsFace = {
-    {kStaticImage, 336, {0, 0}, {}, {}, &AmpsGauge, nullptr, AmpsFaceChildren, AmpsFailures, 0x4001, 0, 0}};
+    {kStaticImage, kAmpsFaceBitmap, {0, 0}, {}, {}, &AmpsGauge, nullptr, AmpsFaceChildren, AmpsFailures, 0x4001, 0, 0}};
 // depth 1: needle
 NeedleElement AmpsNeedle = {
-    {kNeedle, 337, kAmpsPivot, {}, kAmpsNeedleHub, &AmpsGauge, nullptr, nullptr, AmpsFailures, 0x4003, 0, 0},
-    {0x2ee, nullptr, 0, 0, 0}, AmpsScale, DialEntries(AmpsScale), 6, AmpsValue};
+    {kNeedle, kAmpsNeedleBitmap, kAmpsPivot, {}, kAmpsNeedleHub, &AmpsGauge, nullptr, nullptr, AmpsFailures, 0x4003, 0, 0},
+    Token(tokenvar::kAmmeter), AmpsScale, DialEntries(AmpsScale), 6, AmpsValue};
 
 Element* AmpsElements[] = {&AmpsFace.base, nullptr};
 
@@ -30,14 +30,11 @@ double AmpsValue(Element* needle) { return ClampToDial(NeedleReading(needle), 0,
 
 // Display only, without help text.
 const MouseRect AmpsMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndList,   0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, 0),
+    kEndParent,
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader AmpsGauge = {kHeaderVersion, "Amps", AmpsElements,
-                         Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                         Routines::Five, Routines::Six, Routines::Seven,
-                         80, AmpsMouse, nullptr, nullptr, 0};
+GaugeHeader AmpsGauge = MakeGauge("Amps", AmpsElements, 80, AmpsMouse);

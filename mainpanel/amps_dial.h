@@ -6,8 +6,10 @@
 
 // The pivot sits low in the round face, so the scale is a flat arc across
 // its upper half, about 144 pixels out.
+inline constexpr int32_t kAmpsFaceBitmap   = 336;
+inline constexpr int32_t kAmpsNeedleBitmap = 337;
 inline constexpr Point32 kAmpsPivot     = {151, 220};
-inline constexpr Point32 kAmpsNeedleHub = {  1,   5};  // in bitmap 337
+inline constexpr Point32 kAmpsNeedleHub = {  1,   5};  // in the needle bitmap
 
 // Amperes. Not const: the host keeps its working field in every entry.
 inline NonlinearityEntry AmpsScale[] = {

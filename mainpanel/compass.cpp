@@ -14,16 +14,16 @@ double CompassCardY(Element* card);
 
 Element* CompassFaceChildren[] = {&CompassCard.base, nullptr};
 
-const FailureRecord CompassCardFailures[] = {{12, 1, 0}, {0, 0, 0}};
+const FailureRecord CompassCardFailures[] = {{failurekey::kMagneticCompass, 1, 0}, {0, 0, 0}};
 
 // depth 0: all pure black, so only the panel shows round the card
 StaticImageElement CompassFace = {
-    {kStaticImage, 272, {0, 0}, {}, {}, &WiskeyGauge, nullptr, CompassFaceChildren, nullptr, 0x1, 0, 0}};
-// depth 1: the card (273), seen through its window (274) at gauge x 22..96, y 41..70
+    {kStaticImage, kCompassFaceBitmap, {0, 0}, {}, {}, &WiskeyGauge, nullptr, CompassFaceChildren, nullptr, 0x1, 0, 0}};
+// depth 1: the card, seen through its window at gauge x 22..96, y 41..70
 MovingImageElement CompassCard = {
-    {kMovingImage, 273, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
-    {0x53, nullptr, 0, 0, 0}, 0, kCompassCardRange,  // x: heading
-    {0, nullptr, 0, 0, 0}, 0, 0,                     // y: bound to nothing, never moves
+    {kMovingImage, kCompassCardBitmap, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
+    Token(tokenvar::kMagneticCompassHeading), 0, kCompassCardRange,  // x: heading
+    kNoToken, 0, 0,                                                  // y: bound to nothing, never moves
     CompassCardX, CompassCardY};
 
 Element* CompassElements[] = {&CompassFace.base, nullptr};
@@ -45,14 +45,11 @@ double CompassCardX(Element* card) {
 double CompassCardY(Element*) { return 1; }
 
 const MouseRect CompassMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 43895, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},
-    {kMouseEndList,   0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, helpid::kMagneticCompass),
+    kEndParent,
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader WiskeyGauge = {kHeaderVersion, "Wiskey", CompassElements,
-                           Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                           Routines::Five, Routines::Six, Routines::Seven,
-                           50, CompassMouse, nullptr, nullptr, 0};
+GaugeHeader WiskeyGauge = MakeGauge("Wiskey", CompassElements, 50, CompassMouse);

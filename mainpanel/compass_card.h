@@ -3,8 +3,11 @@
 // label is printed.
 #pragma once
 
-inline constexpr int kCompassCardWidth    = 651;  // bitmap 273
-inline constexpr int kCompassWindowWidth  = 75;   // bitmap 274, the id after the card's
+inline constexpr int kCompassFaceBitmap   = 272;
+inline constexpr int kCompassCardBitmap   = 273;
+inline constexpr int kCompassWindowBitmap = 274;  // drawn by the art only, the id after the card's
+inline constexpr int kCompassCardWidth    = 651;
+inline constexpr int kCompassWindowWidth  = 75;
 inline constexpr int kCompassHeight       = 30;   // card and window alike
 inline constexpr double kCompassCardRange = 360;  // x range of the moving image, 0 to 360
 

@@ -4,13 +4,47 @@
 #pragma once
 
 #include "gauge.h"
+#include "record_builders.h"
 
 namespace controls {
 
-// A click zone or picture area in gauge pixels: x, y, width, height.
-struct Box {
-  int32_t x, y, w, h;
-};
+// The controls' pictures by bitmap id, for the records that show them and
+// the art that draws them. A switch's "on" picture has the next id after
+// its "off" one; a handle's or key's positions follow one another.
+namespace bitmap {
+inline constexpr int32_t kControlsBase     = 256;  // pure black, under the three levers
+inline constexpr int32_t kThrottleKnob     = 257;
+inline constexpr int32_t kPropKnob         = 258;
+inline constexpr int32_t kMixtureKnob      = 259;
+inline constexpr int32_t kSwitchPanel      = 276;
+inline constexpr int32_t kAntiCollRocker   = 278;  // off; on next
+inline constexpr int32_t kLandingRocker    = 280;  // off; on next
+inline constexpr int32_t kPitotRocker      = 288;  // off; on next
+inline constexpr int32_t kBatAltRocker     = 290;  // both off, BAT on, ALT on, both on
+inline constexpr int32_t kFuelPumpRocker   = 294;  // off; on next
+inline constexpr int32_t kPanelWheel       = 296;  // off; on next
+inline constexpr int32_t kCarbHeatBase     = 304;  // pure black
+inline constexpr int32_t kCarbHeatKnob     = 306;  // pushed in (cold); pulled (hot) next
+inline constexpr int32_t kFuelSelectorBase = 320;  // pure black
+inline constexpr int32_t kFuelHandle       = 322;  // pointing left, up, right
+inline constexpr int32_t kFlapBase         = 339;  // pure black
+inline constexpr int32_t kFlapMarker       = 340;
+inline constexpr int32_t kPrimerBase       = 342;  // pure black
+inline constexpr int32_t kPrimerKnob       = 343;  // in; pulled out next
+inline constexpr int32_t kWindowButton     = 352;  // pure black hot spot, shared by all six
+inline constexpr int32_t kToggleBase       = 354;  // pure black, under SWavionics and swnavlight
+inline constexpr int32_t kToggle           = 356;  // down (off); up (on) next
+inline constexpr int32_t kWarningStrip     = 368;
+inline constexpr int32_t kVacLamp          = 370;  // lit caps over the strip
+inline constexpr int32_t kAltLamp          = 371;
+inline constexpr int32_t kOilLamp          = 372;
+inline constexpr int32_t kKeyBezel         = 384;
+inline constexpr int32_t kKey              = 386;  // OFF, R, L, BOTH, START
+inline constexpr int32_t kTrimBase         = 400;  // pure black
+inline constexpr int32_t kTrimMarker       = 401;
+inline constexpr int32_t kNavGpsKey        = 404;  // N; G next
+inline constexpr int32_t kStrobeToggle     = 407;  // down (off); up (on) next
+}  // namespace bitmap
 
 // Controls: each knob slides up its lever slot from top y 220 (idle) to 20
 // (full); the art keeps each knob inside its lever's zone across the slot.

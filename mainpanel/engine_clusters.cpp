@@ -23,7 +23,7 @@ double FuelQuantityValue(Element* needle);
 double FuelPressValue(Element* needle);
 
 // Every element of both strips fails alike.
-const FailureRecord ClusterFailures[] = {{20, 2, 0}, {10, 1, 0}, {0, 0, 0}};
+const FailureRecord ClusterFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // EngineL
@@ -34,18 +34,18 @@ Element* OilPressNeedleChildren[]  = {&EngineLOverlay.base, nullptr};
 
 // depth 0: star plates at 1, 3, 5; OIL TEMP dial at 2; OIL PRESS dial at 4
 StaticImageElement EngineLFace = {
-    {kStaticImage, 260, {0, 0}, {}, {}, &EngineLGauge, nullptr, EngineLFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+    {kStaticImage, kOilStripBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, EngineLFaceChildren, ClusterFailures, 0x4002, 0, 0}};
 // depth 1: oil temperature needle
 NeedleElement OilTempNeedle = {
-    {kNeedle, 262, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a0, nullptr, 0, 0, 0}, OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
+    {kNeedle, kClusterNeedleBitmap, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    Token(tokenvar::kOilTemperature), OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
 // depth 2: oil pressure needle
 NeedleElement OilPressNeedle = {
-    {kNeedle, 262, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a2, nullptr, 0, 0, 0}, OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
+    {kNeedle, kClusterNeedleBitmap, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    Token(tokenvar::kOilPressure), OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
 // depth 3: overlay over the pivots
 StaticImageElement EngineLOverlay = {
-    {kStaticImage, 261, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
 
 Element* EngineLElements[] = {&EngineLFace.base, nullptr};
 
@@ -65,22 +65,22 @@ Element* FuelRightNeedleChildren[]  = {&EngineROverlay.base, nullptr};
 
 // depth 0: FUEL LEFT MAIN at 1, FUEL PRESS at 3, FUEL RIGHT MAIN at 5; star plates at 2, 4
 StaticImageElement EngineRFace = {
-    {kStaticImage, 263, {0, 0}, {}, {}, &EngineRGauge, nullptr, EngineRFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+    {kStaticImage, kFuelStripBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, EngineRFaceChildren, ClusterFailures, 0x4002, 0, 0}};
 // depth 1: left main tank needle
 NeedleElement FuelLeftNeedle = {
-    {kNeedle, 262, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x130, nullptr, 0, 0, 0}, FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
+    {kNeedle, kClusterNeedleBitmap, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    Token(tokenvar::kFuelLeftMainQuantity), FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
 // depth 2: fuel pressure needle
 NeedleElement FuelPressNeedle = {
-    {kNeedle, 262, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x1a9, nullptr, 0, 0, 0}, FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
+    {kNeedle, kClusterNeedleBitmap, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    Token(tokenvar::kFuelPressure), FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
 // depth 3: right main tank needle
 NeedleElement FuelRightNeedle = {
-    {kNeedle, 262, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    {0x12f, nullptr, 0, 0, 0}, FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
+    {kNeedle, kClusterNeedleBitmap, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
+    Token(tokenvar::kFuelRightMainQuantity), FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
 // depth 4: overlay over the pivots
 StaticImageElement EngineROverlay = {
-    {kStaticImage, 261, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
 
 Element* EngineRElements[] = {&EngineRFace.base, nullptr};
 
@@ -94,19 +94,13 @@ double FuelPressValue(Element* needle) { return ClampToDial(NeedleReading(needle
 
 // Display only: a whole-gauge area without help text, for both strips.
 const MouseRect ClusterMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
-    {kMouseEndList,   0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, 0),
+    kEndParent,
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader EngineLGauge = {kHeaderVersion, "EngineL", EngineLElements,
-                            Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                            Routines::Five, Routines::Six, Routines::Seven,
-                            250, ClusterMouse, nullptr, nullptr, 0};
+GaugeHeader EngineLGauge = MakeGauge("EngineL", EngineLElements, 250, ClusterMouse);
 
-GaugeHeader EngineRGauge = {kHeaderVersion, "EngineR", EngineRElements,
-                            Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                            Routines::Five, Routines::Six, Routines::Seven,
-                            250, ClusterMouse, nullptr, nullptr, 0};
+GaugeHeader EngineRGauge = MakeGauge("EngineR", EngineRElements, 250, ClusterMouse);

@@ -1,50 +1,53 @@
 // Engine controls: the throttle, propeller and mixture levers, carburettor
 // heat, the fuel selector, the primer and the key switch.
-#include "controls_records.h"
+#include "controls_layout.h"
+#include "gauges.h"
 
 using namespace controls;
 
+static IconElement* AsIcon(Element* element) { return reinterpret_cast<IconElement*>(element); }
+
 // Primer state, module-wide: every copy of the gauge shows the same knob.
-static int8_t PrimerPosition = 0;                                 // knob frame: 0 in, 1 pulled out
-static int8_t PrimerLatch = 0;                                    // the last click primed
-static ModuleVar PrimerConditionVar = {0x169, nullptr, 0, 0, 0};  // priming happens only while it reads 0
+static int8_t PrimerPosition = 0;                                          // knob frame: 0 in, 1 pulled out
+static int8_t PrimerLatch = 0;                                             // the last click primed
+static ModuleVar PrimerConditionVar = Token(tokenvar::kEngineCombustion);  // priming happens only while it reads 0
 
 template <uint32_t KeyEvent>
 static int32_t LeverClick(MousePoint point, uint32_t mouse_flags);
-static constexpr MouseHandler ThrottleLeverClick = LeverClick<0x1011c>;
-static constexpr MouseHandler PropLeverClick = LeverClick<0x100e7>;
-static constexpr MouseHandler MixtureLeverClick = LeverClick<0x1017f>;
+static constexpr MouseHandler ThrottleLeverClick = LeverClick<keyevent::kThrottleLeverSet>;
+static constexpr MouseHandler PropLeverClick = LeverClick<keyevent::kPropellerLeverSet>;
+static constexpr MouseHandler MixtureLeverClick = LeverClick<keyevent::kMixtureLeverSet>;
 static double FuelSelectorFrame(Element* element);
 static double PrimerFrame(Element* element);
 static int32_t PrimerClick(MousePoint point, uint32_t mouse_flags);
 static double KeySwitchFrame(Element* element);
 
-static const FailureRecord CarbHeatFailures[] = {{2, 2, 0}, {0, 0, 0}};
-static const FailureRecord KeySwitchFailures[] = {{2, 0, 0}, {0, 0, 0}};
+static const FailureRecord CarbHeatFailures[] = {{failurekey::kEngine, 2, 0}, {0, 0, 0}};
+static const FailureRecord KeySwitchFailures[] = {{failurekey::kEngine, 0, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // Controls: three lever knobs over a see-through base
 
 static SliderElement ThrottleKnob = {
-    {kSlider, 257, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
-    kNoToken, 0, Token(0x80), -0.012207779, nullptr, nullptr};  // 16383 lifts it 200 pixels
+    {kSlider, bitmap::kThrottleKnob, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
+    kNoToken, 0, Token(tokenvar::kThrottleLever), -0.012207779, nullptr, nullptr};                     // 16383 lifts it 200 pixels
 static SliderElement PropKnob = {
-    {kSlider, 258, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
-    kNoToken, 0, Token(0x81), -0.012207779, nullptr, nullptr};
+    {kSlider, bitmap::kPropKnob, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
+    kNoToken, 0, Token(tokenvar::kPropellerLever), -0.012207779, nullptr, nullptr};
 static SliderElement MixtureKnob = {
-    {kSlider, 259, kMixtureKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // red knob
-    kNoToken, 0, Token(0x82), -0.012207779, nullptr, nullptr};
+    {kSlider, bitmap::kMixtureKnob, kMixtureKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // red knob
+    kNoToken, 0, Token(tokenvar::kMixtureLever), -0.012207779, nullptr, nullptr};
 static Element* ControlsKnobs[] = {&ThrottleKnob.base, &PropKnob.base, &MixtureKnob.base, nullptr};
 static StaticImageElement ControlsBase = {
-    {kStaticImage, 256, {0, 0}, {}, {}, &ControlsGauge, nullptr, ControlsKnobs, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kControlsBase, {0, 0}, {}, {}, &ControlsGauge, nullptr, ControlsKnobs, nullptr, 0x4001, 0, 0}};
 static Element* ControlsElements[] = {&ControlsBase.base, nullptr};
 
 static const MouseRect ControlsMouse[] = {
-    WholeGauge(43808),
-    HandlerZone(kThrottleZone, 5, 0x20800000, ThrottleLeverClick),  // sends 0x1011c
-    HandlerZone(kPropZone,     5, 0x20800000, PropLeverClick),      // sends 0x100e7
-    HandlerZone(kMixtureZone,  5, 0x20800000, MixtureLeverClick),   // sends 0x1017f
-    kEndArea,
+    Parent(kWholeGauge, helpid::kEngineLevers),
+    HandlerChild(kThrottleZone, cursors::kPush, mouseflags::kClickDrag, ThrottleLeverClick),
+    HandlerChild(kPropZone, cursors::kPush, mouseflags::kClickDrag, PropLeverClick),
+    HandlerChild(kMixtureZone, cursors::kPush, mouseflags::kClickDrag, MixtureLeverClick),
+    kEndParent,
     kEndList,
 };
 GaugeHeader ControlsGauge = MakeGauge("Controls", ControlsElements, 100, ControlsMouse);
@@ -66,17 +69,17 @@ static int32_t LeverClick(MousePoint point, uint32_t) {
 // Carbheat: push-pull knob; the variable is the frame (0 in, 1 pulled out)
 
 static IconElement CarbHeatKnob = {
-    {kIcon, 306, kCarbHeatKnobAt, {}, {}, &CarbheatGauge, nullptr, nullptr, CarbHeatFailures, 0x4003, 0, 0},
-    Token(0x16d), 0, 2, nullptr};  // 306 knob at the top, 307 at the bottom
+    {kIcon, bitmap::kCarbHeatKnob, kCarbHeatKnobAt, {}, {}, &CarbheatGauge, nullptr, nullptr, CarbHeatFailures, 0x4003, 0, 0},
+    Token(tokenvar::kCarbHeat), 0, 2, nullptr};  // frames: knob at the top, at the bottom
 static Element* CarbHeatParts[] = {&CarbHeatKnob.base, nullptr};
 static StaticImageElement CarbHeatBase = {
-    {kStaticImage, 304, {0, 0}, {}, {}, &CarbheatGauge, nullptr, CarbHeatParts, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kCarbHeatBase, {0, 0}, {}, {}, &CarbheatGauge, nullptr, CarbHeatParts, nullptr, 0x4001, 0, 0}};
 static Element* CarbHeatElements[] = {&CarbHeatBase.base, nullptr};
 
 static const MouseRect CarbHeatMouse[] = {
-    WholeGauge(40975),
-    EventZone(kCarbHeatZone, 5, 0x20000000, 0x10023),  // the whole knob strip
-    kEndArea,
+    Parent(kWholeGauge, helpid::kCarbHeat),
+    EventChild(kCarbHeatZone, cursors::kPush, mouseflags::kClick, keyevent::kCarbHeatToggle),  // the whole knob strip
+    kEndParent,
     kEndList,
 };
 GaugeHeader CarbheatGauge = MakeGauge("Carbheat", CarbHeatElements, 100, CarbHeatMouse);
@@ -85,19 +88,19 @@ GaugeHeader CarbheatGauge = MakeGauge("Carbheat", CarbHeatElements, 100, CarbHea
 // Fuel_Selector: red handle pointing left, up or right
 
 static IconElement FuelSelectorHandle = {
-    {kIcon, 322, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x133), 0, 3, FuelSelectorFrame};  // 322 left, 323 up, 324 right
+    {kIcon, bitmap::kFuelHandle, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kFuelSelector), 0, 3, FuelSelectorFrame};  // frames: left, up, right
 static Element* FuelSelectorParts[] = {&FuelSelectorHandle.base, nullptr};
 static StaticImageElement FuelSelectorBase = {
-    {kStaticImage, 320, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, FuelSelectorParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kFuelSelectorBase, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, FuelSelectorParts, nullptr, 0x1, 0, 0}};
 static Element* FuelSelectorElements[] = {&FuelSelectorBase.base, nullptr};
 
 static const MouseRect FuelSelectorMouse[] = {
-    WholeGauge(43821),
-    EventZone(kFuelLeftEnd,  5, 0x20000000, 0x101a3),  // turn the handle left
-    EventZone(kFuelUpEnd,    5, 0x20000000, 0x101a5),  // up
-    EventZone(kFuelRightEnd, 5, 0x20000000, 0x101a6),  // right
-    kEndArea,
+    Parent(kWholeGauge, helpid::kFuelSelector),
+    EventChild(kFuelLeftEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorLeft),    // turn the handle left
+    EventChild(kFuelUpEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorBoth),      // up
+    EventChild(kFuelRightEnd, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorRight),  // right
+    kEndParent,
     kEndList,
 };
 GaugeHeader Fuel_SelectorGauge = MakeGauge("Fuel_Selector", FuelSelectorElements, 150, FuelSelectorMouse);
@@ -116,17 +119,17 @@ static double FuelSelectorFrame(Element* element) {
 // Engine primer: a knob that comes out on one click and goes in on the next
 
 static IconElement PrimerKnob = {
-    {kIcon, 343, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 2, PrimerFrame};  // 343 in, 344 pulled out
+    {kIcon, bitmap::kPrimerKnob, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    kNoToken, 0, 2, PrimerFrame};  // frames: in, pulled out
 static Element* PrimerParts[] = {&PrimerKnob.base, nullptr};
 static StaticImageElement PrimerBase = {
-    {kStaticImage, 342, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, PrimerParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kPrimerBase, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, PrimerParts, nullptr, 0x1, 0, 0}};
 static Element* PrimerElements[] = {&PrimerBase.base, nullptr};
 
 static const MouseRect PrimerMouse[] = {
-    WholeGauge(41021),
-    HandlerZone(kPrimerZone, 5, 0x20000000, PrimerClick),
-    kEndArea,
+    Parent(kWholeGauge, helpid::kPrimer),
+    HandlerChild(kPrimerZone, cursors::kPush, mouseflags::kClick, PrimerClick),
+    kEndParent,
     kEndList,
 };
 GaugeHeader EngineprimerGauge = MakeGauge("Engine primer", PrimerElements, 60, PrimerMouse);
@@ -142,7 +145,7 @@ static int32_t PrimerClick(MousePoint, uint32_t) {
     if (PrimerLatch) {
       PrimerLatch = 0;
     } else {
-      ForwardTriggerKeyEvent(0x102be, 0);
+      ForwardTriggerKeyEvent(keyevent::kPrimer, 0);
       PrimerLatch = 1;
     }
   }
@@ -154,18 +157,18 @@ static int32_t PrimerClick(MousePoint, uint32_t) {
 // start: the key switch, five positions from far left to far right
 
 static IconElement IgnitionKey = {
-    {kIcon, 386, kKeyAt, {}, {}, &startGauge, nullptr, nullptr, KeySwitchFailures, 0x3, 0, 0},
-    Token(0x84), 3, 5, KeySwitchFrame};  // 386 far left … 388 upright … 390 far right
+    {kIcon, bitmap::kKey, kKeyAt, {}, {}, &startGauge, nullptr, nullptr, KeySwitchFailures, 0x3, 0, 0},
+    Token(tokenvar::kKeySwitch), 3, 5, KeySwitchFrame};  // frames: far left … upright (2) … far right
 static Element* KeySwitchParts[] = {&IgnitionKey.base, nullptr};
 static StaticImageElement KeySwitchBase = {
-    {kStaticImage, 384, {0, 0}, {}, {}, &startGauge, nullptr, KeySwitchParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kKeyBezel, {0, 0}, {}, {}, &startGauge, nullptr, KeySwitchParts, nullptr, 0x1, 0, 0}};
 static Element* KeySwitchElements[] = {&KeySwitchBase.base, nullptr};
 
 static const MouseRect KeySwitchMouse[] = {
-    WholeGauge(43845),
-    EventZone(kKeyLeftHalf,  2, 0x20000000, 0x10062),  // turn left
-    EventZone(kKeyRightHalf, 1, 0x20200000, 0x10063),  // turn right
-    kEndArea,
+    Parent(kWholeGauge, helpid::kIgnitionKey),
+    EventChild(kKeyLeftHalf, cursors::kLower, mouseflags::kClick, keyevent::kKeySwitchLeft),        // turn left
+    EventChild(kKeyRightHalf, cursors::kRaise, mouseflags::kClickHold, keyevent::kKeySwitchRight),  // turn right
+    kEndParent,
     kEndList,
 };
 GaugeHeader startGauge = MakeGauge("start", KeySwitchElements, 50, KeySwitchMouse);

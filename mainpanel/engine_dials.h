@@ -9,6 +9,12 @@
 
 #include "gauge.h"
 
+// The cluster pictures, for the records and the art.
+inline constexpr int32_t kOilStripBitmap       = 260;  // EngineL: oil temperature and pressure dials
+inline constexpr int32_t kClusterOverlayBitmap = 261;  // bezel over the needles, both strips
+inline constexpr int32_t kClusterNeedleBitmap  = 262;  // every needle of both strips
+inline constexpr int32_t kFuelStripBitmap      = 263;  // EngineR: fuel quantities and pressure
+
 template <size_t N>
 constexpr uint32_t DialEntries(const NonlinearityEntry (&)[N]) { return static_cast<uint32_t>(N); }
 
@@ -21,7 +27,7 @@ inline constexpr Point32 kOilPressPivot  = kStripPlaces[3];
 inline constexpr Point32 kFuelLeftPivot  = kStripPlaces[0];
 inline constexpr Point32 kFuelPressPivot = kStripPlaces[2];
 inline constexpr Point32 kFuelRightPivot = kStripPlaces[4];
-// Every cluster needle is one picture (262), drawn along +x from this hub.
+// Every cluster needle is one picture (kClusterNeedleBitmap), drawn along +x from this hub.
 inline constexpr Point32 kClusterNeedleHub = {8, 5};
 
 // Oil temperature, °F. The tables are not const: the host keeps its working

@@ -1,63 +1,72 @@
 // Electrical switches and warning lights: the switch panel with its split
 // battery/alternator rocker, the avionics, nav light and NAV/GPS switches,
 // and the VAC, ALT and OIL annunciators.
-#include "controls_records.h"
+#include "controls_layout.h"
+#include "gauges.h"
 
 using namespace controls;
 
 // The split rocker reads both halves itself, afresh on every update.
-static ModuleVar BatteryVar = {0x16c, nullptr, 0, 0, 0};     // value 0 at load
-static ModuleVar AlternatorVar = {0x16b, nullptr, 0, 0, 0};  // value 0 at load
+static ModuleVar BatteryVar = Token(tokenvar::kBatterySwitch);        // value 0 at load
+static ModuleVar AlternatorVar = Token(tokenvar::kAlternatorSwitch);  // value 0 at load
 
 static double BatAltFrame(Element* element);
 
-static const FailureRecord LampFailures[] = {{20, 3, 0}, {21, 3, 0}, {0, 0, 0}};
+static const FailureRecord LampFailures[] = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // Switch: the row of rockers, the panel lights wheel and the strobe toggle
 
 static IconElement BatAltRocker = {
-    {kIcon, 290, kBatAltRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 4, BatAltFrame};  // 290 both off, 291 BAT on, 292 ALT on, 293 both on
+    {kIcon, bitmap::kBatAltRocker, kBatAltRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    kNoToken, 0, 4, BatAltFrame};  // frames: both off, BAT on, ALT on, both on
 static IconElement FuelPumpRocker = {
-    {kIcon, 294, kFuelPumpRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x16f), 0, 2, nullptr};  // frame 0 off, 1 on, for every switch below
+    {kIcon, bitmap::kFuelPumpRocker, kFuelPumpRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kFuelPump), 0, 2, nullptr};  // frame 0 off, 1 on, for every switch below
 static IconElement LandingLightRocker = {
-    {kIcon, 280, kLandingRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0xe), 0, 2, nullptr};
+    {kIcon, bitmap::kLandingRocker, kLandingRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kLandingLights), 0, 2, nullptr};
 static IconElement AntiCollisionRocker = {
-    {kIcon, 278, kAntiCollRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x170), 0, 2, nullptr};
+    {kIcon, bitmap::kAntiCollRocker, kAntiCollRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kBeaconLights), 0, 2, nullptr};
 static IconElement PitotHeatRocker = {
-    {kIcon, 288, kPitotRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0xd), 0, 2, nullptr};
+    {kIcon, bitmap::kPitotRocker, kPitotRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kPitotHeat), 0, 2, nullptr};
 static IconElement PanelLightsWheel = {
-    {kIcon, 296, kPanelWheelAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0xa), 0, 2, nullptr};  // mark low when off, high when on
+    {kIcon, bitmap::kPanelWheel, kPanelWheelAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kPanelLights), 0, 2, nullptr};  // mark low when off, high when on
 static IconElement StrobeToggle = {
-    {kIcon, 407, kStrobeToggleAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0xb), 0, 2, nullptr};  // lever down when off, up when on
+    {kIcon, bitmap::kStrobeToggle, kStrobeToggleAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kStrobeLights), 0, 2, nullptr};  // lever down when off, up when on
 static Element* SwitchParts[] = {&BatAltRocker.base,     &FuelPumpRocker.base,  &LandingLightRocker.base,
                                  &AntiCollisionRocker.base, &PitotHeatRocker.base, &PanelLightsWheel.base,
                                  &StrobeToggle.base,     nullptr};
 static StaticImageElement SwitchBase = {
-    {kStaticImage, 276, {0, 0}, {}, {}, &SwitchGauge, nullptr, SwitchParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kSwitchPanel, {0, 0}, {}, {}, &SwitchGauge, nullptr, SwitchParts, nullptr, 0x1, 0, 0}};
 static Element* SwitchElements[] = {&SwitchBase.base, nullptr};
 
 // Each switch has its own area for its help text. The BAT and ALT areas
 // overlap, the ALT zone is wider than its area and the strobe zone taller:
 // the panel has always been laid out so.
 static const MouseRect SwitchMouse[] = {
-    WholeGauge(0),
-    Area({92, 26, 28, 60},  43795), EventZone({0, 0, 19, 59}, 5, 0x20000000, 0x102c1), kEndArea,  // BAT half
-    Area({111, 26, 15, 60}, 43780), EventZone({0, 0, 19, 59}, 5, 0x20000000, 0x102c2), kEndArea,  // ALT half
-    Area({141, 26, 41, 66}, 43879), EventZone({1, 1, 40, 65}, 5, 0x20000000, 0x102bd), kEndArea,  // fuel pump
-    Area({190, 26, 38, 61}, 43838), EventZone({1, 1, 37, 60}, 5, 0x20000000, 0x100d7), kEndArea,  // landing light
-    Area({235, 27, 39, 62}, 43837), EventZone({1, 1, 38, 61}, 5, 0x20000000, 0x102bf), kEndArea,  // anti-collision
-    Area({280, 26, 41, 63}, 43863), EventZone({1, 1, 40, 62}, 5, 0x20000000, 0x10142), kEndArea,  // pitot heat
-    Area({324, 23, 40, 63}, 43840), EventZone({1, 1, 30, 60}, 5, 0x20000000, 0x100d6), kEndArea,  // panel lights
-    Area({379, 24, 36, 36}, 43842), EventZone({1, 1, 34, 64}, 5, 0x20000000, 0x10018), kEndArea,  // strobe
-    kEndArea,
+    Parent(kWholeGauge, 0),
+    Parent({92, 26, 28, 60}, helpid::kBatteryMaster),         // BAT half
+        EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kBatteryToggle), kEndParent,
+    Parent({111, 26, 15, 60}, helpid::kAlternatorSwitch),     // ALT half
+        EventChild({0, 0, 19, 59}, cursors::kPush, mouseflags::kClick, keyevent::kAlternatorToggle), kEndParent,
+    Parent({141, 26, 41, 66}, helpid::kFuelPump),             // fuel pump
+        EventChild({1, 1, 40, 65}, cursors::kPush, mouseflags::kClick, keyevent::kFuelPumpToggle), kEndParent,
+    Parent({190, 26, 38, 61}, helpid::kLandingLight),         // landing light
+        EventChild({1, 1, 37, 60}, cursors::kPush, mouseflags::kClick, keyevent::kLandingLightsToggle), kEndParent,
+    Parent({235, 27, 39, 62}, helpid::kAntiCollisionBeacon),  // anti-collision
+        EventChild({1, 1, 38, 61}, cursors::kPush, mouseflags::kClick, keyevent::kBeaconLightsToggle), kEndParent,
+    Parent({280, 26, 41, 63}, helpid::kPitotHeat),            // pitot heat
+        EventChild({1, 1, 40, 62}, cursors::kPush, mouseflags::kClick, keyevent::kPitotHeatToggle), kEndParent,
+    Parent({324, 23, 40, 63}, helpid::kPanelLights),          // panel lights
+        EventChild({1, 1, 30, 60}, cursors::kPush, mouseflags::kClick, keyevent::kPanelLightsToggle), kEndParent,
+    Parent({379, 24, 36, 36}, helpid::kStrobeLights),         // strobe
+        EventChild({1, 1, 34, 64}, cursors::kPush, mouseflags::kClick, keyevent::kStrobeLightsToggle), kEndParent,
+    kEndParent,
     kEndList,
 };
 GaugeHeader SwitchGauge = MakeGauge("Switch", SwitchElements, 184, SwitchMouse);
@@ -79,33 +88,33 @@ static double BatAltFrame(Element*) {
 // SWavionics and swnavlight: a large toggle each over a see-through base
 
 static IconElement AvionicsToggle = {
-    {kIcon, 356, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x2e4), 0, 2, nullptr};  // 356 down (off), 357 up (on)
+    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kAvionicsMaster), 0, 2, nullptr};  // frames: down (off), up (on)
 static Element* AvionicsParts[] = {&AvionicsToggle.base, nullptr};
 static StaticImageElement AvionicsBase = {
-    {kStaticImage, 354, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, AvionicsParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, AvionicsParts, nullptr, 0x1, 0, 0}};
 static Element* AvionicsElements[] = {&AvionicsBase.base, nullptr};
 
 static const MouseRect AvionicsMouse[] = {
-    WholeGauge(43791),
-    EventZone(kToggleZone, 5, 0x20000000, 0x102f5),
-    kEndArea,
+    Parent(kWholeGauge, helpid::kAvionicsMaster),
+    EventChild(kToggleZone, cursors::kPush, mouseflags::kClick, keyevent::kAvionicsMasterToggle),
+    kEndParent,
     kEndList,
 };
 GaugeHeader SWavionicsGauge = MakeGauge("SWavionics", AvionicsElements, 50, AvionicsMouse);
 
 static IconElement NavLightToggle = {
-    {kIcon, 356, {0, 0}, {}, {}, &swnavlightGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x26b), 0, 2, nullptr};  // 356 down (off), 357 up (on)
+    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &swnavlightGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kNavLights), 0, 2, nullptr};  // frames: down (off), up (on)
 static Element* NavLightParts[] = {&NavLightToggle.base, nullptr};
 static StaticImageElement NavLightBase = {
-    {kStaticImage, 354, {0, 0}, {}, {}, &swnavlightGauge, nullptr, NavLightParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &swnavlightGauge, nullptr, NavLightParts, nullptr, 0x1, 0, 0}};
 static Element* NavLightElements[] = {&NavLightBase.base, nullptr};
 
 static const MouseRect NavLightMouse[] = {
-    WholeGauge(43839),
-    EventZone(kToggleZone, 5, 0x20000000, 0x1034b),
-    kEndArea,
+    Parent(kWholeGauge, helpid::kNavigationLights),
+    EventChild(kToggleZone, cursors::kPush, mouseflags::kClick, keyevent::kNavLightsToggle),
+    kEndParent,
     kEndList,
 };
 GaugeHeader swnavlightGauge = MakeGauge("swnavlight", NavLightElements, 30, NavLightMouse);
@@ -114,17 +123,17 @@ GaugeHeader swnavlightGauge = MakeGauge("swnavlight", NavLightElements, 30, NavL
 // swgpsnav: the N cap underneath, covered by the G cap when GPS drives
 
 static IconElement NavGpsKey = {
-    {kIcon, 404, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(0x350), 0, 2, nullptr};  // 404 N, 405 G
+    {kIcon, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
+    Token(tokenvar::kGpsDrivesNav), 0, 2, nullptr};  // frames: N, G
 static Element* NavGpsParts[] = {&NavGpsKey.base, nullptr};
 static StaticImageElement NavGpsBase = {
-    {kStaticImage, 404, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, NavGpsParts, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, NavGpsParts, nullptr, 0x1, 0, 0}};
 static Element* NavGpsElements[] = {&NavGpsBase.base, nullptr};
 
 static const MouseRect NavGpsMouse[] = {
-    WholeGauge(43853),
-    EventZone(kNavGpsKeyZone, 5, 0x20000000, 0x10347),
-    kEndArea,
+    Parent(kWholeGauge, helpid::kHsiSource),
+    EventChild(kNavGpsKeyZone, cursors::kPush, mouseflags::kClick, keyevent::kGpsNavToggle),
+    kEndParent,
     kEndList,
 };
 GaugeHeader swgpsnavGauge = MakeGauge("swgpsnav", NavGpsElements, 30, NavGpsMouse);
@@ -133,22 +142,22 @@ GaugeHeader swgpsnavGauge = MakeGauge("swgpsnav", NavGpsElements, 30, NavGpsMous
 // Warning: three lit caps over the unlit strip; a lamp lights at 1
 
 static IconElement VacuumLamp = {
-    {kIcon, 370, kVacLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(0x17a), 0, 1, VarMinusOne};  // VAC
+    {kIcon, bitmap::kVacLamp, kVacLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    Token(tokenvar::kLowVacuumWarning), 0, 1, VarMinusOne};  // VAC
 static IconElement AlternatorLamp = {
-    {kIcon, 371, kAltLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(0x17e), 0, 1, VarMinusOne};  // ALT
+    {kIcon, bitmap::kAltLamp, kAltLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    Token(tokenvar::kLowVoltageWarning), 0, 1, VarMinusOne};  // ALT
 static IconElement OilLamp = {
-    {kIcon, 372, kOilLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(0x17d), 0, 1, VarMinusOne};  // OIL
+    {kIcon, bitmap::kOilLamp, kOilLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
+    Token(tokenvar::kLowOilPressureWarning), 0, 1, VarMinusOne};  // OIL
 static Element* WarningLamps[] = {&VacuumLamp.base, &AlternatorLamp.base, &OilLamp.base, nullptr};
 static StaticImageElement WarningBase = {
-    {kStaticImage, 368, {0, 0}, {}, {}, &WarningGauge, nullptr, WarningLamps, nullptr, 0x3, 0, 0}};
+    {kStaticImage, bitmap::kWarningStrip, {0, 0}, {}, {}, &WarningGauge, nullptr, WarningLamps, nullptr, 0x3, 0, 0}};
 static Element* WarningElements[] = {&WarningBase.base, nullptr};
 
 static const MouseRect WarningMouse[] = {
-    WholeGauge(0),  // the lights do not react to clicks
-    kEndArea,
+    Parent(kWholeGauge, 0),  // the lights do not react to clicks
+    kEndParent,
     kEndList,
 };
 GaugeHeader WarningGauge = MakeGauge("Warning", WarningElements, 100, WarningMouse);

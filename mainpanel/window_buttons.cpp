@@ -1,7 +1,8 @@
 // Window buttons: invisible 50-pixel hot spots over pictures painted on the
 // panel. A click asks the host to open or close one panel window; which
 // window an id names is the panel configuration's.
-#include "controls_records.h"
+#include "controls_layout.h"
+#include "gauges.h"
 
 using namespace controls;
 
@@ -15,16 +16,16 @@ int32_t ToggleWindowClick(MousePoint, uint32_t) {
 }
 
 // The records of one button. Each button owns its element and mouse list;
-// only the all-black picture 352 is shared.
+// only the all-black hot spot picture is shared.
 template <GaugeHeader& Gauge, MouseHandler Click>
 struct WindowButton {
   static inline StaticImageElement base = {
-      {kStaticImage, 352, {0, 0}, {}, {}, &Gauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};  // draws nothing
+      {kStaticImage, bitmap::kWindowButton, {0, 0}, {}, {}, &Gauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};  // draws nothing
   static inline Element* elements[] = {&base.base, nullptr};
   static inline const MouseRect mouse[] = {
-      WholeGauge(0),
-      HandlerZone(kWindowButtonZone, 5, 0x20000000, Click),
-      kEndArea,
+      Parent(kWholeGauge, 0),
+      HandlerChild(kWindowButtonZone, cursors::kPush, mouseflags::kClick, Click),
+      kEndParent,
       kEndList,
   };
   static constexpr GaugeHeader Header(const char* name) { return MakeGauge(name, elements, 30, mouse); }

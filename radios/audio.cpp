@@ -8,7 +8,6 @@ namespace radios {
 namespace {
 
 using namespace audio;
-constexpr uint32_t kClick = 0x20000000;
 
 struct AudioRecords {
   StaticImageElement face;
@@ -26,40 +25,40 @@ constexpr IconElement800 FlippedUp(const AudioSwitch& sw, uint32_t var, const Fa
 }
 // The click zone lies exactly over the switch.
 constexpr MouseRect SwitchZone(const AudioSwitch& sw, uint32_t key_event) {
-  return KeyChild(At(sw.at, kSwitchZone), kCursorPush, kClick, key_event);
+  return EventChild(At(sw.at, kSwitchZone), cursors::kPush, mouseflags::kClick, key_event);
 }
 
 // The element list holds the DME switch before the ADF switch, although
 // the ADF switch sits to its left; the click list has ADF last.
 constinit AudioRecords Audio = {
-    .face = {Base(kStaticImage, 368, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, 0x1)},
     .face_children = {&Audio.markers.icon.base, &Audio.com1.icon.base, &Audio.com2.icon.base,
                       &Audio.nav1.icon.base, &Audio.nav2.icon.base, &Audio.dme.icon.base,
                       &Audio.adf.icon.base, &Audio.mkr.icon.base, nullptr},
-    // Marker variable 1, 2, 3 lights the blue, amber (M), white (I) lamp: 370, 371, 372.
-    .markers = Icon(Base(kIcon, 370, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, 0x7),
-                    0x162, 3, VarMinusOne),
-    .com1 = FlippedUp(kCom1, 0x36a, Audio.failures),
-    .com2 = FlippedUp(kCom2, 0x36b, Audio.failures),
-    .nav1 = FlippedUp(kNav1, 0x36d, Audio.failures),
-    .nav2 = FlippedUp(kNav2, 0x36e, Audio.failures),
-    .dme = FlippedUp(kDme, 0x36f, Audio.failures),
-    .adf = FlippedUp(kAdf, 0x370, Audio.failures),
-    .mkr = FlippedUp(kMkr, 0x371, Audio.failures),
-    .failures = {{20, 2, 0}, {21, 2, 0}, {0, 0, 0}},
+    // Marker variable 1, 2, 3 lights the blue, amber (M), white (I) lamp: the three bitmaps from kBlueLampBitmap.
+    .markers = Icon(Base(kIcon, kBlueLampBitmap, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, 0x7),
+                    tokenvar::kMarkerBeacon, 3, VarMinusOne),
+    .com1 = FlippedUp(kCom1, tokenvar::kAudioCom1, Audio.failures),
+    .com2 = FlippedUp(kCom2, tokenvar::kAudioCom2, Audio.failures),
+    .nav1 = FlippedUp(kNav1, tokenvar::kAudioNav1, Audio.failures),
+    .nav2 = FlippedUp(kNav2, tokenvar::kAudioNav2, Audio.failures),
+    .dme = FlippedUp(kDme, tokenvar::kAudioDme, Audio.failures),
+    .adf = FlippedUp(kAdf, tokenvar::kAudioAdf, Audio.failures),
+    .mkr = FlippedUp(kMkr, tokenvar::kAudioMarker, Audio.failures),
+    .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Audio.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),
-        Parent(kLampAreas[0], 43849), kEndParent,  // blue lamp, help only
-        Parent(kLampAreas[1], 43847), kEndParent,  // amber lamp, help only
-        Parent(kLampAreas[2], 43848), kEndParent,  // white lamp, help only
-        SwitchZone(kCom1, 0x1039f),
-        SwitchZone(kCom2, 0x103a0),
-        SwitchZone(kNav1, 0x10132),
-        SwitchZone(kNav2, 0x10133),
-        SwitchZone(kDme, 0x10134),
-        SwitchZone(kMkr, 0x103ad),
-        SwitchZone(kAdf, 0x10136),
+        Parent(kLampAreas[0], helpid::kOuterMarker), kEndParent,   // blue lamp, help only
+        Parent(kLampAreas[1], helpid::kMiddleMarker), kEndParent,  // amber lamp, help only
+        Parent(kLampAreas[2], helpid::kInnerMarker), kEndParent,   // white lamp, help only
+        SwitchZone(kCom1, keyevent::kAudioCom1Toggle),
+        SwitchZone(kCom2, keyevent::kAudioCom2Toggle),
+        SwitchZone(kNav1, keyevent::kAudioNav1Toggle),
+        SwitchZone(kNav2, keyevent::kAudioNav2Toggle),
+        SwitchZone(kDme, keyevent::kAudioDmeToggle),
+        SwitchZone(kMkr, keyevent::kAudioMarkerToggle),
+        SwitchZone(kAdf, keyevent::kAudioAdfToggle),
         kEndParent,
         kEndList,
     },
@@ -68,4 +67,4 @@ constinit AudioRecords Audio = {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioAudioGauge = radios::Header("RadioAudio", radios::Audio.top, radios::Audio.mouse);
+constinit GaugeHeader RadioAudioGauge = MakeGauge("RadioAudio", radios::Audio.top, radios::kRadioWidthMm, radios::Audio.mouse);

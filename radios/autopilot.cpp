@@ -17,9 +17,6 @@ double ApLateralModeText(Element* element);
 double ApAltitudeText(Element* element);
 double ApVerticalSpeedText(Element* element);
 
-constexpr uint32_t kClick = 0x20000000;
-constexpr uint32_t kStep = 0x20200000;
-
 struct AutopilotRecords {
   StaticImageElement face;
   Element* face_children[11];
@@ -39,52 +36,54 @@ constexpr MouseRect ButtonArea(const ModeButton& b, uint32_t help_id) {
 }
 
 constinit AutopilotRecords Ap = {
-    .face = {Base(kStaticImage, 320, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, 0x1)},
     .face_children = {&Ap.ap.icon.base, &Ap.hdg.icon.base, &Ap.nav.icon.base, &Ap.apr.icon.base,
                       &Ap.rev.icon.base, &Ap.alt.icon.base, &Ap.heading.base, &Ap.lateral.base,
                       &Ap.altitude.base, &Ap.vertical_speed.base, nullptr},
-    .ap = Icon(LitButton(kAp, &RadioAPGauge, Ap.failures), 0x67, 1, VarMinusOne),    // lit AP button
-    .hdg = Icon(LitButton(kHdg, &RadioAPGauge, Ap.failures), 0x6a, 1, VarMinusOne),  // lit HDG button
-    .nav = Icon(LitButton(kNav, &RadioAPGauge, Ap.failures), 0x69, 1, VarMinusOne),  // lit NAV button
-    .apr = Icon(LitButton(kApr, &RadioAPGauge, Ap.failures), 0x70, 1, VarMinusOne),  // lit APR button
-    .rev = Icon(LitButton(kRev, &RadioAPGauge, Ap.failures), 0x71, 1, VarMinusOne),  // lit REV button
-    .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), 0x6c, 1, VarMinusOne),  // lit ALT button
+    .ap = Icon(LitButton(kAp, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotMaster, 1, VarMinusOne),            // lit AP button
+    .hdg = Icon(LitButton(kHdg, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotHeadingHold, 1, VarMinusOne),     // lit HDG button
+    .nav = Icon(LitButton(kNav, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotNavHold, 1, VarMinusOne),         // lit NAV button
+    .apr = Icon(LitButton(kApr, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotApproachHold, 1, VarMinusOne),    // lit APR button
+    .rev = Icon(LitButton(kRev, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotBackCourseHold, 1, VarMinusOne),  // lit REV button
+    .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotAltitudeHold, 1, VarMinusOne),    // lit ALT button
     .heading = Text(Base(kString, -1, Corner(kHeadingText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x2),
-                    0x6a, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),        // lower left
+                    tokenvar::kAutopilotHeadingHold, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),  // lower left
     .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
-                    0x69, 0x70, 0x71, SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
+                    tokenvar::kAutopilotNavHold, tokenvar::kAutopilotApproachHold, tokenvar::kAutopilotBackCourseHold,
+                    SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
     .altitude = Text(Base(kString, -1, Corner(kAltitudeText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x1),
-                     0x6d, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),         // upper right
+                     tokenvar::kAutopilotSelectedAltitude, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),  // upper right
     .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
-                           0x78, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr, ApVerticalSpeedText),  // lower right
-    .failures = {{20, 3, 0}, {21, 3, 0}, {0, 0, 0}},
+                           tokenvar::kAutopilotSelectedVerticalSpeed, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr,
+                           ApVerticalSpeedText),  // lower right
+    .failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}},
     .top = {&Ap.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),
-        ButtonArea(kNav, 44421),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x100c1),   // press NAV
+        ButtonArea(kNav, helpid::kAutopilotNav),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApNavHold),   // press NAV
         kEndParent,
-        ButtonArea(kApr, 44419),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x100bc),   // press APR
+        ButtonArea(kApr, helpid::kAutopilotApproach),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApAprHold),   // press APR
         kEndParent,
-        ButtonArea(kRev, 44418),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x100c0),   // press REV
+        ButtonArea(kRev, helpid::kAutopilotBackCourse),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApBcHold),   // press REV
         kEndParent,
-        ButtonArea(kAp, 43790),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x1002c),   // press AP
+        ButtonArea(kAp, helpid::kAutopilotMaster),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApMaster),   // press AP
         kEndParent,
-        ButtonArea(kAlt, 44428),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x10107),   // press ALT
+        ButtonArea(kAlt, helpid::kAutopilotAltitudeHold),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApAltHold),   // press ALT
         kEndParent,
-        ButtonArea(kHdg, 44423),
-        KeyChild(kButtonPress, kCursorPush, kClick, 0x10106),   // press HDG
+        ButtonArea(kHdg, helpid::kAutopilotHeading),
+        EventChild(kButtonPress, cursors::kPush, mouseflags::kClick, keyevent::kApHdgHold),   // press HDG
         kEndParent,
-        Parent(kAltitudeArea, 44429),                            // over the altitude digits
-        KeyChild(kAltitudeDown, kCursorLower, kStep, 0x10165),  // left half: lowers the altitude
-        KeyChild(kAltitudeUp, kCursorRaise, kStep, 0x10164),    // right half: raises it
+        Parent(kAltitudeArea, helpid::kSelectedAltitude),                                               // over the altitude digits
+        EventChild(kAltitudeDown, cursors::kLower, mouseflags::kClickHold, keyevent::kApAltitudeDown),  // left half: lowers the altitude
+        EventChild(kAltitudeUp, cursors::kRaise, mouseflags::kClickHold, keyevent::kApAltitudeUp),      // right half: raises it
         kEndParent,
-        KeyChild(kUpButton, kCursorRaise, kStep, 0x10166),      // UP button
-        KeyChild(kDnButton, kCursorLower, kStep, 0x10167),      // DN button
+        EventChild(kUpButton, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),    // UP button
+        EventChild(kDnButton, cursors::kLower, mouseflags::kClickHold, keyevent::kApVerticalSpeedDown),  // DN button
         kEndParent,
         kEndList,
     },
@@ -142,4 +141,4 @@ double ApHeadingModeText(Element* element) {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioAPGauge = radios::Header("RadioAP", radios::Ap.top, radios::Ap.mouse);
+constinit GaugeHeader RadioAPGauge = MakeGauge("RadioAP", radios::Ap.top, radios::kRadioWidthMm, radios::Ap.mouse);

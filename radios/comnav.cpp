@@ -16,21 +16,25 @@ double FormatRadioFrequency(Element* element);
 // What tells the two radio pairs apart.
 struct ComNavPair {
   GaugeHeader* gauge;
-  int32_t face;                // bitmap: the NAV set lettered 1 or 2
-  uint32_t com_var, nav_var;   // BCD frequencies
+  int32_t face;               // bitmap: the NAV set lettered 1 or 2
+  uint32_t com_var, nav_var;  // BCD frequencies
   uint32_t nav_failure_key;
   uint32_t com_help, nav_help;
   uint32_t com_keys[4];        // MHz down, MHz up, decimals down, decimals up
   uint32_t nav_keys[4];
 };
 
-constexpr ComNavPair kPair1 = {&RadioComNav1Gauge, 257, 0x17,  0x18, 14, 42768, 42772,
-                               {0x10064, 0x10065, 0x10066, 0x10067},
-                               {0x10068, 0x10069, 0x1006a, 0x1006b}};
+constexpr ComNavPair kPair1 = {
+    &RadioComNav1Gauge, comnav::kNav1FaceBitmap, tokenvar::kCom1ActiveFrequency, tokenvar::kNav1ActiveFrequency,
+    failurekey::kNav1Receiver, helpid::kCom1, helpid::kNav1,
+    {keyevent::kCom1MhzDown, keyevent::kCom1MhzUp, keyevent::kCom1KhzDown, keyevent::kCom1KhzUp},
+    {keyevent::kNav1MhzDown, keyevent::kNav1MhzUp, keyevent::kNav1KhzDown, keyevent::kNav1KhzUp}};
 // The fourth COM event of the second pair really is 0x10388, not 0x10387.
-constexpr ComNavPair kPair2 = {&RadioComNav2Gauge, 273, 0x366, 0x1b, 15, 42770, 42774,
-                               {0x10384, 0x10385, 0x10386, 0x10388},
-                               {0x1006c, 0x1006d, 0x1006e, 0x1006f}};
+constexpr ComNavPair kPair2 = {
+    &RadioComNav2Gauge, comnav::kNav2FaceBitmap, tokenvar::kCom2ActiveFrequency, tokenvar::kNav2ActiveFrequency,
+    failurekey::kNav2Receiver, helpid::kCom2, helpid::kNav2,
+    {keyevent::kCom2MhzDown, keyevent::kCom2MhzUp, keyevent::kCom2KhzDown, keyevent::kCom2KhzUp},
+    {keyevent::kNav2MhzDown, keyevent::kNav2MhzUp, keyevent::kNav2KhzDown, keyevent::kNav2KhzUp}};
 
 // Characters 0-2 are the leading 1 and the MHz digits, 4-5 the decimals.
 // COM lights the two ranges under separate selections, NAV under one.
@@ -51,10 +55,9 @@ struct ComNavRecords {
 // `self` is the object being initialised: the records point at each other.
 constexpr ComNavRecords MakeComNav(ComNavRecords* self, const ComNavPair& p) {
   using namespace comnav;
-  constexpr uint32_t kStep = 0x20200000;
   return {
-      .com_failures = {{20, 3, 0}, {21, 3, 0}, {9, 0, 0}, {0, 0, 0}},
-      .nav_failures = {{20, 3, 0}, {21, 3, 0}, {p.nav_failure_key, 0, 0}, {0, 0, 0}},
+      .com_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kComRadios, 0, 0}, {0, 0, 0}},
+      .nav_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {p.nav_failure_key, 0, 0}, {0, 0, 0}},
       .face = {Base(kStaticImage, p.face, {0, 0}, p.gauge, self->face_children, nullptr, 0x1)},
       .face_children = {&self->com.base, &self->nav.base, nullptr},
       .com = Text(Base(kString, -1, kComText, p.gauge, nullptr, self->com_failures, 0x7),
@@ -63,18 +66,18 @@ constexpr ComNavRecords MakeComNav(ComNavRecords* self, const ComNavPair& p) {
                   p.nav_var, 0, 0, kTextBox, 6, kNavHighlights, FormatRadioFrequency),
       .top = {&self->face.base, nullptr},
       .mouse = {
-          Parent(kWholeGauge, 0),                                         // encloses the two areas
-          Parent(kComArea, p.com_help),                                   // COM tuning area
-          KeyChild(kComZones[0], kCursorLower, kStep, p.com_keys[0]),     // MHz, left half: steps down
-          KeyChild(kComZones[1], kCursorRaise, kStep, p.com_keys[1]),     // MHz, right half: steps up
-          KeyChild(kComZones[2], kCursorLower, kStep, p.com_keys[2]),     // decimals, left half: steps down
-          KeyChild(kComZones[3], kCursorRaise, kStep, p.com_keys[3]),     // decimals, right half: steps up
+          Parent(kWholeGauge, 0),                                                            // encloses the two areas
+          Parent(kComArea, p.com_help),                                                      // COM tuning area
+          EventChild(kComZones[0], cursors::kLower, mouseflags::kClickHold, p.com_keys[0]),  // MHz, left half: steps down
+          EventChild(kComZones[1], cursors::kRaise, mouseflags::kClickHold, p.com_keys[1]),  // MHz, right half: steps up
+          EventChild(kComZones[2], cursors::kLower, mouseflags::kClickHold, p.com_keys[2]),  // decimals, left half: steps down
+          EventChild(kComZones[3], cursors::kRaise, mouseflags::kClickHold, p.com_keys[3]),  // decimals, right half: steps up
           kEndParent,
-          Parent(kNavArea, p.nav_help),                                   // NAV tuning area
-          KeyChild(kNavZones[0], kCursorLower, kStep, p.nav_keys[0]),     // MHz, left half: steps down
-          KeyChild(kNavZones[1], kCursorRaise, kStep, p.nav_keys[1]),     // MHz, right half: steps up
-          KeyChild(kNavZones[2], kCursorLower, kStep, p.nav_keys[2]),     // decimals, left half: steps down
-          KeyChild(kNavZones[3], kCursorRaise, kStep, p.nav_keys[3]),     // decimals, right half: steps up
+          Parent(kNavArea, p.nav_help),                                                      // NAV tuning area
+          EventChild(kNavZones[0], cursors::kLower, mouseflags::kClickHold, p.nav_keys[0]),  // MHz, left half: steps down
+          EventChild(kNavZones[1], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[1]),  // MHz, right half: steps up
+          EventChild(kNavZones[2], cursors::kLower, mouseflags::kClickHold, p.nav_keys[2]),  // decimals, left half: steps down
+          EventChild(kNavZones[3], cursors::kRaise, mouseflags::kClickHold, p.nav_keys[3]),  // decimals, right half: steps up
           kEndParent,
           kEndParent,
           kEndList,
@@ -106,5 +109,5 @@ double FormatRadioFrequency(Element* element) {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioComNav1Gauge = radios::Header("RadioComNav1", radios::ComNav1.top, radios::ComNav1.mouse);
-constinit GaugeHeader RadioComNav2Gauge = radios::Header("RadioComNav2", radios::ComNav2.top, radios::ComNav2.mouse);
+constinit GaugeHeader RadioComNav1Gauge = MakeGauge("RadioComNav1", radios::ComNav1.top, radios::kRadioWidthMm, radios::ComNav1.mouse);
+constinit GaugeHeader RadioComNav2Gauge = MakeGauge("RadioComNav2", radios::ComNav2.top, radios::kRadioWidthMm, radios::ComNav2.mouse);

@@ -12,7 +12,7 @@ namespace {
 
 // Module state: zero when the module loads (off, source R1), never reset.
 uint8_t DmePower = 0;   // 0 off: both texts empty, switch drawn at OFF; 1 on
-uint8_t DmeSource = 0;  // 0 R1: speed 0x20, distance 0x1f; 1 R2: speed 0x24, distance 0x23
+uint8_t DmeSource = 0;  // 0 R1: the DME1 texts; 1 R2: the DME2 texts
 
 double DmePowerFrame(Element* element);
 double DmeSourceFrame(Element* element);
@@ -23,7 +23,6 @@ int32_t DmeSwitchOn(MousePoint point, uint32_t mouse_flags);
 int32_t DmeToggleSource(MousePoint point, uint32_t mouse_flags);
 
 using namespace dme;
-constexpr uint32_t kClick = 0x20000000;
 
 // The texts hang below the selector, the speed below the distance.
 struct DmeRecords {
@@ -41,26 +40,26 @@ struct DmeRecords {
 };
 
 constinit DmeRecords Dme = {
-    .face = {Base(kStaticImage, 356, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, 0x1)},
+    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, 0x1)},
     .face_children = {&Dme.power.icon.base, &Dme.source.icon.base, nullptr},
-    .power = Icon(Base(kIcon, 360, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, 0x4001),
-                  0, 2, DmePowerFrame),      // 360 at OFF, 361 on
-    .source = Icon(Base(kIcon, 358, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, 0x4001),
-                   0, 2, DmeSourceFrame),    // 358 lever up to R1, 359 down to R2
+    .power = Icon(Base(kIcon, kPowerOffBitmap, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, 0x4001),
+                  0, 2, DmePowerFrame),      // frame 0 at OFF, 1 on
+    .source = Icon(Base(kIcon, kSourceR1Bitmap, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, 0x4001),
+                   0, 2, DmeSourceFrame),    // frame 0 lever up to R1, 1 down to R2
     .source_children = {&Dme.distance.base, nullptr},
     .distance = Text(Base(kString, -1, Corner(kDistanceText), &RadioDMEGauge, Dme.distance_children, Dme.text_failures, 0x7),
-                     0x1f, 0x23, 0x163, SizeOf(kDistanceText), 8, nullptr, DmeDistanceText),
+                     tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput, SizeOf(kDistanceText), 8, nullptr, DmeDistanceText),
     .distance_children = {&Dme.speed.base, nullptr},
     .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, 0x7),
-                  0x20, 0x24, 0x163, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
-    .text_failures = {{20, 3, 0}, {21, 3, 0}, {13, 0, 0}, {0, 0, 0}},
+                  tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
+    .text_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
     .top = {&Dme.face.base, nullptr},
     .mouse = {
-        Parent(kWholeGauge, 42756),
-        HandlerChild(kPowerOff, kCursorLower, kClick, DmeSwitchOff),    // left part of the power switch
-        HandlerChild(kPowerOn, kCursorRaise, kClick, DmeSwitchOn),      // right part of the power switch
-        Parent(kSourceArea, 42760),                                      // source selector
-        HandlerChild(kSourcePress, kCursorPush, kClick, DmeToggleSource),
+        Parent(kWholeGauge, helpid::kDme),
+        HandlerChild(kPowerOff, cursors::kLower, mouseflags::kClick, DmeSwitchOff),  // left part of the power switch
+        HandlerChild(kPowerOn, cursors::kRaise, mouseflags::kClick, DmeSwitchOn),    // right part of the power switch
+        Parent(kSourceArea, helpid::kDmeSource),                                     // source selector
+        HandlerChild(kSourcePress, cursors::kPush, mouseflags::kClick, DmeToggleSource),
         kEndParent,
         kEndParent,
         kEndList,
@@ -133,4 +132,4 @@ int32_t DmeToggleSource(MousePoint, uint32_t) {
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioDMEGauge = radios::Header("RadioDME", radios::Dme.top, radios::Dme.mouse);
+constinit GaugeHeader RadioDMEGauge = MakeGauge("RadioDME", radios::Dme.top, radios::kRadioWidthMm, radios::Dme.mouse);

@@ -1,7 +1,7 @@
 // RadioTrans and RadioAdf: BCD numbers on mechanical digit drums. The
-// transponder shows the four-digit code of token variable 0x26 and each
+// transponder shows the four-digit code of TRANSPONDER_CODE and each
 // knob sends the event that advances its digit; the ADF shows the hundreds,
-// tens and units of token variable 0x10, and its hundreds knob works out
+// tens and units of ADF_FREQUENCY, and its hundreds knob works out
 // the new frequency itself.
 #include "records.h"
 
@@ -9,7 +9,7 @@ namespace radios {
 namespace {
 
 // The ADF frequency as the hundreds knob reads it; refreshed on every click.
-ModuleVar AdfFrequencyVar = {0x10, nullptr, 0, 0, 0};
+ModuleVar AdfFrequencyVar = Token(tokenvar::kAdfFrequency);
 
 // The drums' callbacks: DrumDigit0 picks the units digit, DrumDigit3 the
 // thousands.
@@ -22,7 +22,6 @@ constexpr ValueCallback DrumDigit3 = DrumDigit<3>;
 int32_t AdfHundredsKnob(MousePoint point, uint32_t mouse_flags);
 
 constexpr int32_t kStrip = drum::kStripBitmap;
-constexpr uint32_t kStep = 0x20200000;
 
 // Each drum is the only child of the one before it.
 struct TransponderRecords {
@@ -41,32 +40,32 @@ struct TransponderRecords {
 };
 
 constinit TransponderRecords Trans = {
-    .face = {Base(kStaticImage, 288, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, 0x3)},
+    .face = {Base(kStaticImage, transponder::kFaceBitmap, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, 0x3)},
     .face_children = {&Trans.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, transponder::kDrums[0], &RadioTransGauge,
                        Trans.units_children, nullptr, 0x3),
-                  0x26, DrumDigit0),                                      // units digit
+                  tokenvar::kTransponderCode, DrumDigit0),  // units digit
     .units_children = {&Trans.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, transponder::kDrums[1], &RadioTransGauge,
                       Trans.tens_children, Trans.upper_failures, 0x3),
-                 0x26, DrumDigit1),                                       // tens digit
+                 tokenvar::kTransponderCode, DrumDigit1),  // tens digit
     .tens_children = {&Trans.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, transponder::kDrums[2], &RadioTransGauge,
                           Trans.hundreds_children, Trans.upper_failures, 0x3),
-                     0x26, DrumDigit2),                                   // hundreds digit
+                     tokenvar::kTransponderCode, DrumDigit2),  // hundreds digit
     .hundreds_children = {&Trans.thousands.base, nullptr},
     .thousands = Drum(Base(kMovingImage, kStrip, transponder::kDrums[3], &RadioTransGauge,
                            nullptr, Trans.upper_failures, 0x3),
-                      0x26, DrumDigit3),                                  // thousands digit
+                      tokenvar::kTransponderCode, DrumDigit3),  // thousands digit
     // The units drum has no failure list; the three upper drums share this one.
-    .upper_failures = {{20, 0, 0}, {17, 0, 0}, {0, 0, 0}},
+    .upper_failures = {{failurekey::kMainBus, 0, 0}, {failurekey::kTransponder, 0, 0}, {0, 0, 0}},
     .top = {&Trans.face.base, nullptr},
     .mouse = {
-        Parent(kWholeGauge, 42762),
-        KeyChild(transponder::kKnobs[3], kCursorRaise, kStep, 0x10073),  // thousands knob
-        KeyChild(transponder::kKnobs[2], kCursorRaise, kStep, 0x10074),  // hundreds knob
-        KeyChild(transponder::kKnobs[1], kCursorRaise, kStep, 0x10075),  // tens knob
-        KeyChild(transponder::kKnobs[0], kCursorRaise, kStep, 0x10076),  // units knob
+        Parent(kWholeGauge, helpid::kTransponder),
+        EventChild(transponder::kKnobs[3], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderThousandsUp),  // thousands knob
+        EventChild(transponder::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderHundredsUp),   // hundreds knob
+        EventChild(transponder::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderTensUp),       // tens knob
+        EventChild(transponder::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderUnitsUp),      // units knob
         kEndParent,
         kEndList,
     },
@@ -86,26 +85,26 @@ struct AdfRecords {
 };
 
 constinit AdfRecords Adf = {
-    .face = {Base(kStaticImage, 304, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, 0x3)},
+    .face = {Base(kStaticImage, adf::kFaceBitmap, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, 0x3)},
     .face_children = {&Adf.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, adf::kDrums[0], &RadioAdfGauge, Adf.units_children,
                        Adf.failures, 0x3),
-                  0x10, DrumDigit0),                                      // units digit
+                  tokenvar::kAdfFrequency, DrumDigit0),  // units digit
     .units_children = {&Adf.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, adf::kDrums[1], &RadioAdfGauge, Adf.tens_children,
                       Adf.failures, 0x3),
-                 0x10, DrumDigit1),                                       // tens digit
+                 tokenvar::kAdfFrequency, DrumDigit1),  // tens digit
     .tens_children = {&Adf.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, adf::kDrums[2], &RadioAdfGauge, nullptr,
                           Adf.failures, 0x3),
-                     0x10, DrumDigit2),                                   // hundreds digit
-    .failures = {{20, 2, 0}, {21, 2, 0}, {0, 0, 0}},
+                     tokenvar::kAdfFrequency, DrumDigit2),  // hundreds digit
+    .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Adf.face.base, nullptr},
     .mouse = {
-        Parent(kWholeGauge, 42776),
-        HandlerChild(adf::kKnobs[2], kCursorRaise, kStep, AdfHundredsKnob),  // hundreds knob
-        KeyChild(adf::kKnobs[1], kCursorRaise, kStep, 0x10071),              // tens knob
-        KeyChild(adf::kKnobs[0], kCursorRaise, kStep, 0x10072),              // units knob
+        Parent(kWholeGauge, helpid::kAdf),
+        HandlerChild(adf::kKnobs[2], cursors::kRaise, mouseflags::kClickHold, AdfHundredsKnob),      // hundreds knob
+        EventChild(adf::kKnobs[1], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfTensUp),   // tens knob
+        EventChild(adf::kKnobs[0], cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfUnitsUp),  // units knob
         kEndParent,
         kEndList,
     },
@@ -130,12 +129,12 @@ int32_t AdfHundredsKnob(MousePoint, uint32_t) {
   const uint32_t tens = (v >> 4) & 0xF, units = v & 0xF;
   if (hundreds > 9) hundreds -= 10;  // an invalid digit A-F folds onto 0-5 first
   hundreds = hundreds == 9 ? 1 : hundreds + 1;
-  Services()->TriggerKeyEvent(0x100B2, (hundreds << 8) | (tens << 4) | units);
+  Services()->TriggerKeyEvent(keyevent::kAdfSet, (hundreds << 8) | (tens << 4) | units);
   return 0;
 }
 
 }  // namespace
 }  // namespace radios
 
-constinit GaugeHeader RadioTransGauge = radios::Header("RadioTrans", radios::Trans.top, radios::Trans.mouse);
-constinit GaugeHeader RadioAdfGauge = radios::Header("RadioAdf", radios::Adf.top, radios::Adf.mouse);
+constinit GaugeHeader RadioTransGauge = MakeGauge("RadioTrans", radios::Trans.top, radios::kRadioWidthMm, radios::Trans.mouse);
+constinit GaugeHeader RadioAdfGauge = MakeGauge("RadioAdf", radios::Adf.top, radios::kRadioWidthMm, radios::Adf.mouse);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "module.h"
+#include "record_builders.h"
 
 using Routines = GaugeRoutines<DirectServices>;
 inline constexpr uint32_t kHeaderVersion = 800;
+inline constexpr GaugeMaker<Routines> MakeGauge{kHeaderVersion};
 
 extern GaugeHeader RadioComNav1Gauge;
 extern GaugeHeader RadioComNav2Gauge;

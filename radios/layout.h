@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "record_builders.h"
+
 namespace radios {
 
 struct Pos {
@@ -14,16 +16,13 @@ struct Pos {
 struct Size {
   int32_t w, h;
 };
-struct Box {
-  int32_t x, y, w, h;
-};
-
-inline constexpr Box kWholeGauge{0, 0, 0, 0};
 
 // RadioComNav1 and RadioComNav2: COM set on the left half, NAV set on the
 // right half of one face.
 namespace comnav {
-inline constexpr Size kFace{600, 265};           // bitmaps 257 and 273
+inline constexpr Size kFace{600, 265};
+inline constexpr int32_t kNav1FaceBitmap = 257;  // the NAV set lettered 1
+inline constexpr int32_t kNav2FaceBitmap = 273;  // lettered 2
 inline constexpr Pos kComText{60, 40};           // the COM frequency
 inline constexpr Pos kNavText{365, 40};          // the NAV frequency
 inline constexpr Size kTextBox{180, 60};
@@ -51,21 +50,24 @@ static_assert(kDigitStep * 9 == kStrip.h - kWindow.h, "the digits must land on w
 // RadioTrans. Both tables are indexed by digit number: 0 units, 1 tens,
 // 2 hundreds, 3 thousands.
 namespace transponder {
-inline constexpr Size kFace{479, 125};  // bitmap 288
+inline constexpr Size kFace{479, 125};
+inline constexpr int32_t kFaceBitmap = 288;
 inline constexpr Pos kDrums[4] = {{426, 24}, {338, 24}, {249, 24}, {155, 24}};
 inline constexpr Box kKnobs[4] = {{420, 52, 40, 40}, {330, 52, 40, 40}, {240, 52, 40, 40}, {144, 52, 40, 40}};
 }  // namespace transponder
 
 // RadioAdf, indexed the same way: 0 units, 1 tens, 2 hundreds.
 namespace adf {
-inline constexpr Size kFace{479, 134};  // bitmap 304
+inline constexpr Size kFace{479, 134};
+inline constexpr int32_t kFaceBitmap = 304;
 inline constexpr Pos kDrums[3] = {{425, 30}, {335, 30}, {245, 30}};
 inline constexpr Box kKnobs[3] = {{420, 63, 40, 40}, {332, 63, 40, 40}, {241, 63, 40, 40}};
 }  // namespace adf
 
 // RadioAP.
 namespace autopilot {
-inline constexpr Size kFace{500, 130};  // bitmap 320
+inline constexpr Size kFace{500, 130};
+inline constexpr int32_t kFaceBitmap = 320;
 // A mode button: its lit copy is an icon of the button's own size, and
 // its click zone a 34 x 20 child in a 35 x 21 help area at the same corner.
 struct ModeButton {
@@ -98,11 +100,14 @@ inline constexpr Box kDnButton{446, 73, 35, 23};
 
 // RadioDME.
 namespace dme {
-inline constexpr Size kFace{495, 110};                 // bitmap 356
-inline constexpr Box kSpeedText{10, 25, 126, 35};      // left part of the window
-inline constexpr Box kDistanceText{160, 25, 144, 35};  // right part of the window
-inline constexpr Box kPowerSwitch{285, 78, 70, 32};    // bitmaps 360 (at OFF) and 361 (on)
-inline constexpr Box kSourceSelector{389, 42, 17, 38}; // bitmaps 358 (R1) and 359 (R2)
+inline constexpr Size kFace{495, 110};
+inline constexpr int32_t kFaceBitmap = 356;
+inline constexpr Box kSpeedText{10, 25, 126, 35};       // left part of the window
+inline constexpr Box kDistanceText{160, 25, 144, 35};   // right part of the window
+inline constexpr Box kPowerSwitch{285, 78, 70, 32};
+inline constexpr int32_t kPowerOffBitmap = 360;         // the next id: the switch on
+inline constexpr Box kSourceSelector{389, 42, 17, 38};
+inline constexpr int32_t kSourceR1Bitmap = 358;         // the next id: the lever at R2
 // The two halves of the power switch reach below the face.
 inline constexpr Box kPowerOff{290, 78, 20, 60};
 inline constexpr Box kPowerOn{315, 78, 20, 60};
@@ -112,8 +117,10 @@ inline constexpr Box kSourcePress{0, 0, 50, 60};
 
 // RadioAudio.
 namespace audio {
-inline constexpr Size kFace{603, 147};  // bitmap 368
-inline constexpr Box kLamps{40, 15, 111, 32};  // bitmaps 370, 371, 372: one lit lamp each
+inline constexpr Size kFace{603, 147};
+inline constexpr int32_t kFaceBitmap = 368;
+inline constexpr Box kLamps{40, 15, 111, 32};
+inline constexpr int32_t kBlueLampBitmap = 370;  // then amber and white: one lit lamp each
 // Help areas of the blue, amber and white lamps.
 inline constexpr Box kLampAreas[3] = {{40, 15, 34, 34}, {75, 15, 34, 34}, {115, 15, 34, 34}};
 inline constexpr int32_t kSwitchBitmap = 374;  // a switch flipped up toward SPEAKER

@@ -1,11 +1,33 @@
-// The calibration of every needle of Vantor3 and the few points where a
-// picture must line up with a record. The gauge files point their needles
+// The calibration of every needle of Vantor3, its pictures by bitmap id,
+// and the few points where a picture must line up with a record. The gauge files point their needles
 // at these tables and the art program draws its dial marks, pivots and
 // click-area furniture from the same rows, so a mark and the needle that
 // reads it can never disagree.
 #pragma once
 
 #include "gauge.h"
+
+// The pictures of Vantor3: the records show them by these ids and the art
+// program draws them under the same ones.
+namespace bitmap {
+inline constexpr int32_t kVorFace         = 272;  // bezel, inner dial, arc of deviation dots
+inline constexpr int32_t kCourseIndex     = 273;
+inline constexpr int32_t kDeviationNeedle = 274;
+inline constexpr int32_t kToFromFlag      = 276;  // frames TO, FROM, OFF under this id and the next two
+inline constexpr int32_t kObsCard         = 280;
+inline constexpr int32_t kCardWindow      = 281;  // the fixed inner dial in front of the OBS card
+inline constexpr int32_t kBlackBase       = 288;  // of Vor2rpm and Man2: invisible
+inline constexpr int32_t kTachometerFace  = 289;
+inline constexpr int32_t kDialNeedle      = 290;  // tachometer and manifold pressure
+inline constexpr int32_t kManifoldFace    = 293;
+inline constexpr int32_t kTrimBase        = 320;  // all black: invisible
+inline constexpr int32_t kTrimWheelEdge   = 322;  // five frames from this id on
+inline constexpr int32_t kMagnifierPlus   = 336;
+inline constexpr int32_t kMagnifierMinus  = 337;
+inline constexpr int32_t kEgtFace         = 353;
+inline constexpr int32_t kEgtNeedle       = 355;
+inline constexpr int32_t kEgtHubCover     = 357;
+}  // namespace bitmap
 
 // Tachometer needle of Vor2rpm, in RPM.
 inline NonlinearityEntry RpmScale[] = {
@@ -51,14 +73,14 @@ constexpr uint32_t Entries(const NonlinearityEntry (&)[N]) { return static_cast<
 // Where each needle turns on its gauge, and the point of its bitmap that
 // sits there. The needle pictures are drawn along +x through that point.
 inline constexpr Point32 kDialPivot          = {150, 150};  // tachometer and manifold needles
-inline constexpr Point32 kDialNeedleHub      = { 14,  10};  // in bitmap 290
+inline constexpr Point32 kDialNeedleHub      = { 14,  10};  // in bitmap::kDialNeedle
 inline constexpr Point32 kDeviationPivot     = {149,  50};  // above the face's centre
-inline constexpr Point32 kDeviationNeedleHub = {-25,   5};  // in bitmap 274: the bar starts 25 px below the pivot
+inline constexpr Point32 kDeviationNeedleHub = {-25,   5};  // in bitmap::kDeviationNeedle: the bar starts 25 px below the pivot
 inline constexpr Point32 kEgtPivot           = {143, 210};
-inline constexpr Point32 kEgtNeedleHub       = {  8,   5};  // in bitmap 355
+inline constexpr Point32 kEgtNeedleHub       = {  8,   5};  // in bitmap::kEgtNeedle
 
 // The OBS card turns about the face's centre behind a fixed window picture
-// (bitmap 281) whose top-left corner sits at the sprite's position.
+// (bitmap::kCardWindow) whose top-left corner sits at the sprite's position.
 inline constexpr Point32 kCardCentre = {150, 150};
 inline constexpr Point32 kCardWindow = { 18,  16};
 inline constexpr float kCardScale = 0.95f;

@@ -11,20 +11,20 @@ extern StaticImageElement EgtHubCover;
 Element* EgtFaceChildren[]   = {&EgtNeedle.base, nullptr};
 Element* EgtNeedleChildren[] = {&EgtHubCover.base, nullptr};
 
-const FailureRecord EgtNeedleFailures[] = {{20, 2, 0}, {2, 2, 0}, {0, 0, 0}};
+const FailureRecord EgtNeedleFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngine, 2, 0}, {0, 0, 0}};
 
 double EgtValue(Element* element);
 
 // depth 0: face, arc of marks at 25 °F per division
 StaticImageElement EgtFace = {
-    {kStaticImage, 353, {0, 0}, {}, {}, &EgtGauge, nullptr, EgtFaceChildren, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kEgtFace, {0, 0}, {}, {}, &EgtGauge, nullptr, EgtFaceChildren, nullptr, 0x4001, 0, 0}};
 // depth 1: needle
 NeedleElement EgtNeedle = {
-    {kNeedle, 355, kEgtPivot, {}, kEgtNeedleHub, &EgtGauge, nullptr, EgtNeedleChildren, EgtNeedleFailures, 0x4003, 0, 0},
-    {0x19D, nullptr, 0, 0, 0}, EgtScale, Entries(EgtScale), 6, EgtValue};
+    {kNeedle, bitmap::kEgtNeedle, kEgtPivot, {}, kEgtNeedleHub, &EgtGauge, nullptr, EgtNeedleChildren, EgtNeedleFailures, 0x4003, 0, 0},
+    Token(tokenvar::kExhaustGasTemperature), EgtScale, Entries(EgtScale), 6, EgtValue};
 // depth 2: cover over the needle's hub, with the fixed red reference line
 StaticImageElement EgtHubCover = {
-    {kStaticImage, 357, {0, 0}, {}, {}, &EgtGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0}};
+    {kStaticImage, bitmap::kEgtHubCover, {0, 0}, {}, {}, &EgtGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0}};
 
 Element* EgtElements[] = {&EgtFace.base, nullptr};
 
@@ -40,15 +40,12 @@ double EgtValue(Element* element) {
 // A help text and no click area. The list closes one parent more than it
 // opens; the host reads the surplus end entry as closing nothing.
 const MouseRect EgtMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 43805, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},  // closes the whole gauge
-    {kMouseEndParent, 0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},  // closes nothing
-    {kMouseEndList,   0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, helpid::kExhaustGasTemperature),
+    kEndParent,  // closes the whole gauge
+    kEndParent,  // closes nothing
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader EgtGauge = {kHeaderVersion, "Egt", EgtElements,
-                        Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                        Routines::Five, Routines::Six, Routines::Seven,
-                        60, EgtMouse, nullptr, nullptr, 0};
+GaugeHeader EgtGauge = MakeGauge("Egt", EgtElements, 60, EgtMouse);

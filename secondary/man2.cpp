@@ -18,15 +18,15 @@ double Man2PressureValue(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Man2Base = {
-    {kStaticImage, 288, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2BaseChildren, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2BaseChildren, nullptr, 0x4001, 0, 0}};
 // depth 1: face, 10 to 35 inches of mercury
 IconElement Man2Face = {
-    {kIcon, 293, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2FaceChildren, nullptr, 0x4083, 0, 0},
-    {0, nullptr, 0, 0, 0}, 0, 1, nullptr};
+    {kIcon, bitmap::kManifoldFace, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2FaceChildren, nullptr, 0x4083, 0, 0},
+    kNoToken, 0, 1, nullptr};
 // depth 2: needle, the same picture as the tachometer's
 NeedleElement Man2Needle = {
-    {kNeedle, 290, kDialPivot, {}, kDialNeedleHub, &Man2Gauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},
-    {0x187, nullptr, 0, 0, 0}, ManifoldScale, Entries(ManifoldScale), 6, Man2PressureValue};
+    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Man2Gauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},
+    Token(tokenvar::kManifoldPressure), ManifoldScale, Entries(ManifoldScale), 6, Man2PressureValue};
 
 Element* Man2Elements[] = {&Man2Base.base, nullptr};
 
@@ -44,10 +44,10 @@ int32_t Man2SwitchDisplay(MousePoint, uint32_t);
 // The centre area stays live while the gauge is hidden, so a second click
 // brings it back.
 const MouseRect Man2Mouse[] = {
-    {kMouseParent,     0,  0,   0,   0, -1, 43846,          0, 0, nullptr,           0},
-    {kMouseChild,     50, 50, 200, 200,  5,     0, 0x20000000, 0, Man2SwitchDisplay, 0},  // centre: show or hide
-    {kMouseEndParent,  0,  0,   0,   0, -1,     0,          0, 0, nullptr,           0},
-    {kMouseEndList,    0,  0,   0,   0, -1,     0,          0, 0, nullptr,           0},
+    Parent(kWholeGauge, helpid::kManifoldPressure),
+    HandlerChild({50, 50, 200, 200}, cursors::kPush, mouseflags::kClick, Man2SwitchDisplay),  // centre: show or hide
+    kEndParent,
+    kEndList,
 };
 
 // The click only records the choice; the next service id 6 shows it.
@@ -66,7 +66,4 @@ void Man2GaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
 
 }  // namespace
 
-GaugeHeader Man2Gauge = {kHeaderVersion, "Man2", Man2Elements,
-                         Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                         Routines::Five, Routines::Six, Routines::Seven,
-                         20, Man2Mouse, Man2GaugeCallback, nullptr, 0};
+GaugeHeader Man2Gauge = MakeGauge("Man2", Man2Elements, 20, Man2Mouse, Man2GaugeCallback);

@@ -3,12 +3,13 @@
 // host update, forward while the trim falls and back while it rises.
 #include <cmath>
 
+#include "dials.h"
 #include "gauges.h"
 
 // The trim position, refreshed on every update, and what the wheel made
 // of it last time. Module-wide: two copies of the wheel on the panels
 // share one counter and each advances it in its own update.
-static ModuleVar TrimVar       = {0x30F, nullptr, 0, 0, 0};
+static ModuleVar TrimVar       = Token(tokenvar::kElevatorTrim);
 static double TrimPrevReading  = 0;
 static int8_t TrimFrame        = 0;  // 0 to 4
 static uint8_t TrimPrimed      = 0;  // 1 once the first reading is taken
@@ -23,11 +24,11 @@ double TrimWheelFrame(Element*);
 
 // depth 0: all-black base, invisible
 StaticImageElement TrimBase = {
-    {kStaticImage, 320, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, TrimBaseChildren, nullptr, 0x1, 0, 0}};
-// depth 1: the wheel's ridged edge, frame n is bitmap 322 + n
+    {kStaticImage, bitmap::kTrimBase, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, TrimBaseChildren, nullptr, 0x1, 0, 0}};
+// depth 1: the wheel's ridged edge, frame n is bitmap::kTrimWheelEdge + n
 IconElement TrimWheel = {
-    {kIcon, 322, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, nullptr, nullptr, 0x1, 0, 0},
-    {0, nullptr, 0, 0, 0}, 0, 5, TrimWheelFrame};
+    {kIcon, bitmap::kTrimWheelEdge, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, nullptr, nullptr, 0x1, 0, 0},
+    kNoToken, 0, 5, TrimWheelFrame};
 
 Element* TrimMoveElements[] = {&TrimBase.base, nullptr};
 
@@ -66,14 +67,11 @@ double TrimWheelFrame(Element*) {
 
 // Help text only, shared with the trim indicator of the main panel.
 const MouseRect TrimMoveMouse[] = {
-    {kMouseParent,    0, 0, 0, 0, -1, 41006, 0, 0, nullptr, 0},
-    {kMouseEndParent, 0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},
-    {kMouseEndList,   0, 0, 0, 0, -1,     0, 0, 0, nullptr, 0},
+    Parent(kWholeGauge, helpid::kElevatorTrim),
+    kEndParent,
+    kEndList,
 };
 
 }  // namespace
 
-GaugeHeader TrimMoveGauge = {kHeaderVersion, "TrimMove", TrimMoveElements,
-                             Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                             Routines::Five, Routines::Six, Routines::Seven,
-                             20, TrimMoveMouse, nullptr, nullptr, 0};
+GaugeHeader TrimMoveGauge = MakeGauge("TrimMove", TrimMoveElements, 20, TrimMoveMouse);

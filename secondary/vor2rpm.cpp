@@ -29,44 +29,44 @@ Element* ObsCardChildren[]         = {&ToFromFlag.base, nullptr};
 Element* ToFromFlagChildren[]      = {&DeviationNeedle.base, nullptr};
 Element* DeviationNeedleChildren[] = {&CourseIndex.base, nullptr};
 
-const FailureRecord Nav2Failures[] = {{20, 2, 0}, {15, 2, 0}, {0, 0, 0}};
+const FailureRecord Nav2Failures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kNav2Receiver, 2, 0}, {0, 0, 0}};
 
 double Vor2rpmRpmValue(Element* element);
 double Vor2rpmToFromFrame(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Vor2rpmBase = {
-    {kStaticImage, 288, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, Vor2rpmBaseChildren, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, Vor2rpmBaseChildren, nullptr, 0x1, 0, 0}};
 // depth 1: tachometer face, 5 to 30 hundred RPM
 IconElement TachFace = {
-    {kIcon, 289, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, TachFaceChildren, nullptr, 0x4083, 0, 0},
-    {0, nullptr, 0, 0, 0}, 0, 1, nullptr};
+    {kIcon, bitmap::kTachometerFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, TachFaceChildren, nullptr, 0x4083, 0, 0},
+    kNoToken, 0, 1, nullptr};
 // depth 2: tachometer needle
 NeedleElement TachNeedle = {
-    {kNeedle, 290, kDialPivot, {}, kDialNeedleHub, &Vor2rpmGauge, nullptr, TachNeedleChildren, nullptr, 0x4003, 0, 0},
-    {0x186, nullptr, 0, 0, 0}, RpmScale, Entries(RpmScale), 6, Vor2rpmRpmValue};
+    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Vor2rpmGauge, nullptr, TachNeedleChildren, nullptr, 0x4003, 0, 0},
+    Token(tokenvar::kEngineRpm), RpmScale, Entries(RpmScale), 6, Vor2rpmRpmValue};
 // depth 3: VOR face: bezel, inner dial, arc of deviation dots
 IconElement VorFace = {
-    {kIcon, 272, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, VorFaceChildren, nullptr, 0x4003, 0, 0},
-    {0, nullptr, 0, 0, 0}, 0, 1, nullptr};
-// depth 4: OBS card turning behind the fixed inner dial (bitmap 281)
+    {kIcon, bitmap::kVorFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, VorFaceChildren, nullptr, 0x4003, 0, 0},
+    kNoToken, 0, 1, nullptr};
+// depth 4: OBS card turning behind the fixed inner dial (bitmap::kCardWindow)
 SpriteElement ObsCard = {
-    {kSprite, 280, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
-    {0, nullptr, 0, 0, 0}, 0.0,      // x: fixed
-    {0, nullptr, 0, 0, 0}, 0.0,      // y: fixed
-    {0x36, nullptr, 0, 0, 0}, 1.0,   // rotation: OBS course
+    {kSprite, bitmap::kObsCard, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
+    kNoToken, 0.0,                   // x: fixed
+    kNoToken, 0.0,                   // y: fixed
+    Token(tokenvar::kNav2Obs), 1.0,  // rotation: OBS course
     kCardScale, kCardScale, nullptr, nullptr, nullptr};
 // depth 5: TO/FROM window, frames TO, FROM, OFF
 IconElement ToFromFlag = {
-    {kIcon, 276, kToFromWindow, {}, {}, &Vor2rpmGauge, nullptr, ToFromFlagChildren, Nav2Failures, 0x4003, 0, 0},
-    {0x34, nullptr, 0, 0, 0}, 0, 3, Vor2rpmToFromFrame};
+    {kIcon, bitmap::kToFromFlag, kToFromWindow, {}, {}, &Vor2rpmGauge, nullptr, ToFromFlagChildren, Nav2Failures, 0x4003, 0, 0},
+    Token(tokenvar::kNav2ToFrom), 0, 3, Vor2rpmToFromFrame};
 // depth 6: deviation needle hanging from above the centre
 NeedleElement DeviationNeedle = {
-    {kNeedle, 274, kDeviationPivot, {}, kDeviationNeedleHub, &Vor2rpmGauge, nullptr, DeviationNeedleChildren, Nav2Failures, 0x4003, 0, 0},
-    {0x32, nullptr, 0, 0, 0}, DeviationScale, Entries(DeviationScale), 6, nullptr};
+    {kNeedle, bitmap::kDeviationNeedle, kDeviationPivot, {}, kDeviationNeedleHub, &Vor2rpmGauge, nullptr, DeviationNeedleChildren, Nav2Failures, 0x4003, 0, 0},
+    Token(tokenvar::kNav2CdiDeviation), DeviationScale, Entries(DeviationScale), 6, nullptr};
 // depth 7: yellow course index, over the card and the needle's upper end
 StaticImageElement CourseIndex = {
-    {kStaticImage, 273, {141, 55}, {}, {}, &Vor2rpmGauge, nullptr, nullptr, nullptr, 0x4001, 0, 0}};
+    {kStaticImage, bitmap::kCourseIndex, {141, 55}, {}, {}, &Vor2rpmGauge, nullptr, nullptr, nullptr, 0x4001, 0, 0}};
 
 Element* Vor2rpmElements[] = {&Vor2rpmBase.base, nullptr};
 
@@ -82,9 +82,9 @@ double Vor2rpmRpmValue(Element* element) {
 // leaves the window empty.
 double Vor2rpmToFromFrame(Element* element) {
   switch (VarU16(reinterpret_cast<IconElement*>(element)->var)) {
-    case 1: return 0;   // TO
-    case 2: return 1;   // FROM
-    case 0: return 2;   // OFF
+    case 1: return 0;  // TO
+    case 2: return 1;  // FROM
+    case 0: return 2;  // OFF
     default: return -1;
   }
 }
@@ -92,14 +92,14 @@ double Vor2rpmToFromFrame(Element* element) {
 int32_t Vor2rpmSwitchDisplay(MousePoint, uint32_t);
 
 const MouseRect Vor2rpmMouse[] = {
-    {kMouseParent,             0,          0,            0,            0, -1,     0,          0,       0, nullptr,              0},
-    {kMouseChild,             50,         50,          200,          200,  5,     0, 0x20000000,       0, Vor2rpmSwitchDisplay, 0},  // centre: swap instruments
-    {kMouseParent,    kObsKnob.x, kObsKnob.y, kObsKnobSize, kObsKnobSize, -1, 43891,          0,       0, nullptr,              0},  // OBS knob, (2,232) 64 x 64
-    {kMouseChild,              0,          0,           32,           64,  2,     0, 0x20200000, 0x10080, nullptr,              0},  // left half: course down
-    {kMouseChild,             32,          0,           32,           64,  1,     0, 0x20200000, 0x10081, nullptr,              0},  // right half: course up
-    {kMouseEndParent,          0,          0,            0,            0, -1,     0,          0,       0, nullptr,              0},  // closes the knob
-    {kMouseEndParent,          0,          0,            0,            0, -1,     0,          0,       0, nullptr,              0},  // closes the whole gauge
-    {kMouseEndList,            0,          0,            0,            0, -1,     0,          0,       0, nullptr,              0},
+    Parent(kWholeGauge, 0),
+    HandlerChild({50, 50, 200, 200}, cursors::kPush, mouseflags::kClick, Vor2rpmSwitchDisplay),   // centre: swap instruments
+    Parent({kObsKnob.x, kObsKnob.y, kObsKnobSize, kObsKnobSize}, helpid::kVor2Course),            // OBS knob, (2,232) 64 x 64
+    EventChild({0, 0, 32, 64}, cursors::kLower, mouseflags::kClickHold, keyevent::kNav2ObsDown),  // left half: course down
+    EventChild({32, 0, 32, 64}, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav2ObsUp),   // right half: course up
+    kEndParent,                                                                                   // closes the knob
+    kEndParent,                                                                                   // closes the whole gauge
+    kEndList,
 };
 
 // The click only records the choice; the next service id 6 shows it.
@@ -121,7 +121,4 @@ void Vor2rpmGaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
 
 }  // namespace
 
-GaugeHeader Vor2rpmGauge = {kHeaderVersion, "Vor2rpm", Vor2rpmElements,
-                            Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                            Routines::Five, Routines::Six, Routines::Seven,
-                            100, Vor2rpmMouse, Vor2rpmGaugeCallback, nullptr, 0};
+GaugeHeader Vor2rpmGauge = MakeGauge("Vor2rpm", Vor2rpmElements, 100, Vor2rpmMouse, Vor2rpmGaugeCallback);

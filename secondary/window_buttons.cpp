@@ -2,16 +2,17 @@
 // window 0 for panel window 21 and back. One handler shape serves both.
 #include <array>
 
+#include "dials.h"
 #include "gauges.h"
 
 namespace {
 
 // magnifier with a plus sign
 StaticImageElement ToggleOpenBase = {
-    {kStaticImage, 336, {0, 0}, {}, {}, &ToggleOpenGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kMagnifierPlus, {0, 0}, {}, {}, &ToggleOpenGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
 // magnifier with a minus sign
 StaticImageElement ToggleCloseBase = {
-    {kStaticImage, 337, {0, 0}, {}, {}, &ToggleCloseGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+    {kStaticImage, bitmap::kMagnifierMinus, {0, 0}, {}, {}, &ToggleCloseGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
 
 Element* ToggleOpenElements[]  = {&ToggleOpenBase.base, nullptr};
 Element* ToggleCloseElements[] = {&ToggleCloseBase.base, nullptr};
@@ -23,10 +24,10 @@ int32_t ToggleCloseClick(MousePoint, uint32_t);
 // the 30 x 30 picture.
 constexpr std::array<MouseRect, 4> ButtonMouse(MouseHandler click) {
   return {{
-      {kMouseParent,    0, 0,  0,  0, -1, 0,          0, 0, nullptr, 0},
-      {kMouseChild,     0, 0, 49, 49,  5, 0, 0x20000000, 0, click,   0},
-      {kMouseEndParent, 0, 0,  0,  0, -1, 0,          0, 0, nullptr, 0},
-      {kMouseEndList,   0, 0,  0,  0, -1, 0,          0, 0, nullptr, 0},
+      Parent(kWholeGauge, 0),
+      HandlerChild({0, 0, 49, 49}, cursors::kPush, mouseflags::kClick, click),
+      kEndParent,
+      kEndList,
   }};
 }
 constexpr auto ToggleOpenMouse = ButtonMouse(ToggleOpenClick);
@@ -44,11 +45,5 @@ int32_t ToggleCloseClick(MousePoint, uint32_t) { return SwapWindows(21, 0); }
 
 }  // namespace
 
-GaugeHeader ToggleOpenGauge = {kHeaderVersion, "ToggleOpen", ToggleOpenElements,
-                               Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                               Routines::Five, Routines::Six, Routines::Seven,
-                               30, ToggleOpenMouse.data(), nullptr, nullptr, 0};
-GaugeHeader ToggleCloseGauge = {kHeaderVersion, "ToggleClose", ToggleCloseElements,
-                                Routines::One, Routines::Two, Routines::Three, Routines::Four,
-                                Routines::Five, Routines::Six, Routines::Seven,
-                                30, ToggleCloseMouse.data(), nullptr, nullptr, 0};
+GaugeHeader ToggleOpenGauge = MakeGauge("ToggleOpen", ToggleOpenElements, 30, ToggleOpenMouse.data());
+GaugeHeader ToggleCloseGauge = MakeGauge("ToggleClose", ToggleCloseElements, 30, ToggleCloseMouse.data());

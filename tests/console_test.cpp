@@ -6,6 +6,7 @@
 
 #include "app/console.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -47,7 +48,7 @@ TEST(Console, LoadSetUpdateAndClickARadio) {
   EXPECT_EQ(a[3]["hit"], "event");
   EXPECT_EQ(a[3]["cursor"], 1);
   EXPECT_EQ(a[3]["help_id"], 42768);
-  EXPECT_EQ(a[3]["key_events"], json({{0x10065, 0}}));
+  EXPECT_EQ(a[3]["key_events"], json({{keyevent::kCom1MhzUp, 0}}));
   EXPECT_EQ(a[4]["elements"][1]["text"], "123.80") << "the key event reached the avionics model";
   EXPECT_EQ(a[5]["hit"], "none") << "the gap between the two MHz zones";
   EXPECT_EQ(a[5]["key_events"], json::array());

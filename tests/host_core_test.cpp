@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -32,9 +33,9 @@ int32_t RecordPoint(MousePoint p, uint32_t) {
 // A tuning area: two zones with a gap of two pixels between them.
 const MouseRect kTuning[] = {
     Parent(0, 0, 0, 0),
-    Parent(25, 90, 240, 80, 42768),
-    EventChild(0, 0, 59, 79, 2, 0x10064),
-    EventChild(61, 0, 58, 79, 1, 0x10065),
+    Parent(25, 90, 240, 80, helpid::kCom1),
+    EventChild(0, 0, 59, 79, 2, keyevent::kCom1MhzDown),
+    EventChild(61, 0, 58, 79, 1, keyevent::kCom1MhzUp),
     kEndParent,
     HandlerChild(300, 10, 40, 20, RecordPoint),
     kEndParent,
@@ -60,12 +61,12 @@ TEST(MouseMap, WhatThePointerFinds) {
     int cursor;
     uint32_t help, event;
   } cases[] = {
-      {25, 90, MouseHit::Event, 2, 42768, 0x10064},    // first pixel of the lower zone
-      {83, 168, MouseHit::Event, 2, 42768, 0x10064},   // its last pixel
+      {25, 90, MouseHit::Event, 2, 42768, keyevent::kCom1MhzDown},    // first pixel of the lower zone
+      {83, 168, MouseHit::Event, 2, 42768, keyevent::kCom1MhzDown},   // its last pixel
       {84, 100, MouseHit::None, -1, 42768, 0},         // the gap: help text, no action
       {85, 100, MouseHit::None, -1, 42768, 0},
-      {86, 100, MouseHit::Event, 1, 42768, 0x10065},
-      {143, 168, MouseHit::Event, 1, 42768, 0x10065},
+      {86, 100, MouseHit::Event, 1, 42768, keyevent::kCom1MhzUp},
+      {143, 168, MouseHit::Event, 1, 42768, keyevent::kCom1MhzUp},
       {144, 100, MouseHit::None, -1, 42768, 0},
       {10, 10, MouseHit::None, -1, 0, 0},              // the whole gauge carries no help
       {300, 10, MouseHit::Handler, 5, 0, 0},
@@ -83,16 +84,16 @@ TEST(MouseMap, WhatThePointerFinds) {
 TEST(MouseClick, EventChildSendsItsKeyEventAndRunsNoModuleCode) {
   RecordingSink sink;
   g_handler_calls = 0;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 100, 120, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 100, 120, mouseflags::kLeftSingle, sink);
   EXPECT_TRUE(out.acted);
-  EXPECT_EQ(sink.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{0x10065, 0}}));
+  EXPECT_EQ(sink.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{keyevent::kCom1MhzUp, 0}}));
   EXPECT_EQ(g_handler_calls, 0);
   EXPECT_TRUE(sink.lookups.empty());
 }
 
 TEST(MouseClick, GapDoesNothing) {
   RecordingSink sink;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 84, 120, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 84, 120, mouseflags::kLeftSingle, sink);
   EXPECT_FALSE(out.acted);
   EXPECT_TRUE(sink.key_events.empty());
 }
@@ -100,7 +101,7 @@ TEST(MouseClick, GapDoesNothing) {
 TEST(MouseClick, HandlerGetsThePointRelativeToItsOwnBox) {
   RecordingSink sink;
   g_handler_calls = 0;
-  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 317, 29, kMouseLeftSingle, sink);
+  const ClickOutcome out = Click(MouseMap(kTuning, 600, 265), 317, 29, mouseflags::kLeftSingle, sink);
   EXPECT_EQ(g_handler_calls, 1);
   EXPECT_EQ(g_last_point.x, 17);
   EXPECT_EQ(g_last_point.y, 19);
@@ -110,7 +111,7 @@ TEST(MouseClick, HandlerGetsThePointRelativeToItsOwnBox) {
 TEST(MouseClick, ActionNotInTheChildsFlagsDoesNothing) {
   RecordingSink sink;
   g_handler_calls = 0;
-  Click(MouseMap(kTuning, 600, 265), 317, 29, kMouseDrag, sink);
+  Click(MouseMap(kTuning, 600, 265), 317, 29, mouseflags::kDrag, sink);
   EXPECT_EQ(g_handler_calls, 0);
 }
 
@@ -118,11 +119,11 @@ TEST(MouseClick, ActionNotInTheChildsFlagsDoesNothing) {
 // reaching past the gauge still reads.
 TEST(MouseMap, OddListsRead) {
   const MouseRect list[] = {
-      Parent(0, 0, 0, 0, 43805),
+      Parent(0, 0, 0, 0, helpid::kExhaustGasTemperature),
       HandlerChild(50, 50, 200, 200, RecordPoint),
-      Parent(2, 232, 64, 64, 43891),
-      EventChild(0, 0, 32, 64, 2, 0x10080),
-      EventChild(32, 0, 32, 64, 1, 0x10081),
+      Parent(2, 232, 64, 64, helpid::kVor2Course),
+      EventChild(0, 0, 32, 64, 2, keyevent::kNav2ObsDown),
+      EventChild(32, 0, 32, 64, 1, keyevent::kNav2ObsUp),
       kEndParent,
       kEndParent,
       kEndParent,  // one more than there are parents
@@ -190,8 +191,8 @@ TEST(IconFrames, WhatAResultShows) {
 
 TEST(VariableForms, IntegerFormsAreDefinedForEveryDouble) {
   VariableStore vars;
-  vars.DeclareForm(0x17, VarForm::U32);
-  vars.DeclareForm(0x36, VarForm::U16);
+  vars.DeclareForm(tokenvar::kCom1ActiveFrequency, VarForm::U32);
+  vars.DeclareForm(tokenvar::kNav2Obs, VarForm::U16);
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
     uint32_t id;

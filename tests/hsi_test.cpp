@@ -11,6 +11,7 @@
 
 #include "support/mouse_rows.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -30,7 +31,7 @@ const char* const kDepthNames[kChainLength] = {
 
 class Hsi : public ::testing::Test {
  protected:
-  Hsi() { m.sink().vars.DeclareForm(0x2B, VarForm::U32); }
+  Hsi() { m.sink().vars.DeclareForm(tokenvar::kNav1ToFrom, VarForm::U32); }
 
   Element* At(int depth) const { return m.ElementAt("hsi", std::vector<int>(depth, 0)); }
   void Set(uint32_t id, double value) { m.sink().vars.Set(id, value); }
@@ -59,19 +60,19 @@ const Failures kTurning = {{11, 1}, {20, 1}};
 const Failures kNav = {{11, 1}, {14, 2}, {20, 1}, {21, 2}};
 
 const ChainRow kChain[kChainLength] = {
-    // kind        bitmap  position    pivot       variable flags   failures                         callback
-    {kStaticImage, 272, {0, 0},     {0, 0},     0,     0x4083, {},                              false},
-    {kNeedle,      281, {178, 184}, {127, 127}, 0x54,  0x4083, kTurning,                        true},
-    {kNeedle,      278, {178, 184}, {15, 130},  0x357, 0x4083, kTurning,                        true},
-    {kNeedle,      280, {178, 184}, {87, 109},  0x356, 0x4083, kNav,                            true},
-    {kNeedle,      277, {178, 184}, {-20, 60},  0x356, 0x4083, kNav,                            true},
-    {kNeedle,      276, {178, 184}, {-20, 60},  0x356, 0x4083, kNav,                            true},
-    {kSprite,      288, {50, 62},   {178, 184}, 0x356, 0x4083, kNav,                            true},
-    {kSlider,      279, {27, 176},  {0, 0},     0x352, 0x4083, {{14, 2}, {20, 1}, {21, 2}},     true},
-    {kIcon,        290, {20, 129},  {0, 0},     0x353, 0x4083, {},                              true},
-    {kNeedle,      275, {319, 314}, {32, 32},   0x6B,  0x4083, {},                              false},
-    {kNeedle,      274, {40, 326},  {32, 32},   0x2D,  0x4083, {},                              false},
-    {kNeedle,      292, {178, 184}, {-20, 70},  0x2D,  0x4003, {},                              true},
+    // kind        bitmap position  pivot       variable                           flags   failures                     callback
+    {kStaticImage, 272, {0, 0},     {0, 0},     0,                                 0x4083, {},                          false},
+    {kNeedle,      281, {178, 184}, {127, 127}, tokenvar::kGyroHeading,            0x4083, kTurning,                    true},
+    {kNeedle,      278, {178, 184}, {15, 130},  tokenvar::kHsiHeadingBug,          0x4083, kTurning,                    true},
+    {kNeedle,      280, {178, 184}, {87, 109},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kNeedle,      277, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kNeedle,      276, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kSprite,      288, {50, 62},   {178, 184}, tokenvar::kHsiCourse,              0x4083, kNav,                        true},
+    {kSlider,      279, {27, 176},  {0, 0},     tokenvar::kHsiGlideslopeDeviation, 0x4083, {{14, 2}, {20, 1}, {21, 2}}, true},
+    {kIcon,        290, {20, 129},  {0, 0},     tokenvar::kHsiGlideslopeFlag,      0x4083, {},                          true},
+    {kNeedle,      275, {319, 314}, {32, 32},   tokenvar::kAutopilotHeadingBug,    0x4083, {},                          false},
+    {kNeedle,      274, {40, 326},  {32, 32},   tokenvar::kNav1Obs,                0x4083, {},                          false},
+    {kNeedle,      292, {178, 184}, {-20, 70},  tokenvar::kNav1Obs,                0x4003, {},                          true},
 };
 
 uint32_t VariableOf(Element* e) {
@@ -208,14 +209,14 @@ TEST_F(Hsi, DeviationWindowShowsTheBarOnlyOverTheInnerDisc) {
 
 TEST_F(Hsi, MouseListAsStored) {
   ExpectMouseList(m.Gauge("hsi")->mouse, "hsi",
-                  {Parent(0, 0, 0, 0, 43830),
-                   Parent(8, 280, 64, 64, 43832),
-                   Event(0, 0, 31, 64, 2, kStep, 0x1007E),   // left knob: left half lowers
-                   Event(32, 0, 31, 64, 1, kStep, 0x1007F),  //   right half raises
+                  {Parent(0, 0, 0, 0, helpid::kHsi),
+                   Parent(8, 280, 64, 64, helpid::kCourse),
+                   Event(0, 0, 31, 64, cursors::kLower, mouseflags::kClickHold, keyevent::kNav1ObsDown),   // left knob: left half lowers
+                   Event(32, 0, 31, 64, cursors::kRaise, mouseflags::kClickHold, keyevent::kNav1ObsUp),  //   right half raises
                    kEndParent,
-                   Parent(287, 280, 64, 64, 43827),
-                   Event(0, 0, 31, 64, 2, kStep, 0x10158),   // right knob: left half lowers
-                   Event(32, 0, 31, 64, 1, kStep, 0x10157),  //   right half raises
+                   Parent(287, 280, 64, 64, helpid::kHeadingBug),
+                   Event(0, 0, 31, 64, cursors::kLower, mouseflags::kClickHold, keyevent::kHeadingBugDown),   // right knob: left half lowers
+                   Event(32, 0, 31, 64, cursors::kRaise, mouseflags::kClickHold, keyevent::kHeadingBugUp),  //   right half raises
                    kEndParent,
                    kEndParent,
                    kEndList});
@@ -233,16 +234,16 @@ TEST_F(Hsi, EachKnobHalfSendsItsKeyEvent) {
     uint32_t help;
   };
   const Case cases[] = {
-      {"left knob, left half, top-left corner", 8, 280, 0x1007E, 2, 43832},
-      {"left knob, left half, last column", 38, 343, 0x1007E, 2, 43832},
+      {"left knob, left half, top-left corner", 8, 280, keyevent::kNav1ObsDown, 2, 43832},
+      {"left knob, left half, last column", 38, 343, keyevent::kNav1ObsDown, 2, 43832},
       {"left knob, column 31 between the halves", 39, 300, 0, -1, 43832},
-      {"left knob, right half, first column", 40, 280, 0x1007F, 1, 43832},
-      {"left knob, right half, last column", 70, 343, 0x1007F, 1, 43832},
+      {"left knob, right half, first column", 40, 280, keyevent::kNav1ObsUp, 1, 43832},
+      {"left knob, right half, last column", 70, 343, keyevent::kNav1ObsUp, 1, 43832},
       {"left knob, column 63", 71, 300, 0, -1, 43832},
-      {"right knob, left half", 287, 310, 0x10158, 2, 43827},
+      {"right knob, left half", 287, 310, keyevent::kHeadingBugDown, 2, 43827},
       {"right knob, column 31 between the halves", 318, 310, 0, -1, 43827},
-      {"right knob, right half", 319, 310, 0x10157, 1, 43827},
-      {"right knob, right half, bottom-right corner", 349, 343, 0x10157, 1, 43827},
+      {"right knob, right half", 319, 310, keyevent::kHeadingBugUp, 1, 43827},
+      {"right knob, right half, bottom-right corner", 349, 343, keyevent::kHeadingBugUp, 1, 43827},
       {"right knob, column 63", 350, 310, 0, -1, 43827},
       {"under the left knob", 30, 344, 0, -1, 43830},
       {"card centre", 178, 184, 0, -1, 43830},
@@ -282,7 +283,7 @@ TEST_F(Hsi, CardTurnsByThreeSixtyMinusHeading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hsi card at heading " << c.heading);
-    Set(0x54, c.heading);
+    Set(tokenvar::kGyroHeading, c.heading);
     EXPECT_EQ(Value(kCard), c.angle);
   }
 }
@@ -326,7 +327,7 @@ TEST_F(Hsi, PointersTurnByTheirAngleMinusTheHeading) {
       // member reading the wrong one shows up.
       for (uint32_t id : {0x357u, 0x356u, 0x2Du}) Set(id, 12345);
       Set(member.reads, c.value);
-      Set(0x54, c.heading);
+      Set(tokenvar::kGyroHeading, c.heading);
       EXPECT_EQ(Value(member.depth, member.role), c.angle);
     }
   }
@@ -358,10 +359,10 @@ TEST_F(Hsi, CallbacksRefreshTheVariablesTheyReadOnEveryCall) {
       EXPECT_EQ(m.sink().lookups, c.lookups);
     }
   }
-  Set(0x357, 100);
-  Set(0x54, 10);
+  Set(tokenvar::kHsiHeadingBug, 100);
+  Set(tokenvar::kGyroHeading, 10);
   EXPECT_EQ(Value(kBug), 90);
-  Set(0x54, 20);
+  Set(tokenvar::kGyroHeading, 20);
   EXPECT_EQ(Value(kBug), 80) << "a changed heading must show at the next call";
 }
 
@@ -383,7 +384,7 @@ TEST_F(Hsi, ToFromStateShowsOneIndicator) {
   auto instance = m.NewInstance("hsi");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hsi with TO/FROM state " << c.state);
-    Set(0x2B, c.state);
+    Set(tokenvar::kNav1ToFrom, c.state);
     m.Update(*instance);
     const auto& s = instance->elements();
     ASSERT_EQ(s.size(), static_cast<size_t>(kChainLength));
@@ -401,7 +402,7 @@ TEST_F(Hsi, PointersWithoutARuleNeverTouchTheirFlags) {
     if (member.depth == kFromArrow || member.depth == kToArrow || member.depth == kNavFlag) continue;
     SCOPED_TRACE(::testing::Message() << "hsi " << kDepthNames[member.depth]);
     for (double state : {0.0, 1.0, 2.0, 3.0}) {
-      Set(0x2B, state);
+      Set(tokenvar::kNav1ToFrom, state);
       At(member.depth)->draw_flags |= kHidden;
       Value(member.depth, member.role);
       EXPECT_TRUE(Hidden(member.depth));
@@ -426,7 +427,7 @@ TEST_F(Hsi, GlideslopePointerStopsOneUnitEitherSide) {
   auto instance = m.NewInstance("hsi");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hsi glideslope at " << c.value);
-    Set(0x352, c.value);
+    Set(tokenvar::kHsiGlideslopeDeviation, c.value);
     EXPECT_EQ(Value(kGlideslope, "y"), c.shown);
     m.Update(*instance);
     const ElementState& s = instance->elements()[kGlideslope];
@@ -454,8 +455,8 @@ TEST_F(Hsi, GsFlagRule) {
   auto instance = m.NewInstance("hsi");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "hsi GS flag with 0x354 = " << c.hide << ", 0x353 = " << c.value);
-    Set(0x354, c.hide);
-    Set(0x353, c.value);
+    Set(tokenvar::kHsiGlideslopeValid, c.hide);
+    Set(tokenvar::kHsiGlideslopeFlag, c.value);
     EXPECT_EQ(Value(kGsFlag), c.frame_value);
     EXPECT_EQ(Hidden(kGsFlag), c.hidden);
     m.Update(*instance);
@@ -470,13 +471,13 @@ TEST_F(Hsi, GsFlagRule) {
 // One update of the whole instrument
 
 TEST_F(Hsi, UpdateTurnsEveryPointerAgainstTheHeading) {
-  Set(0x54, 350);   // heading
-  Set(0x357, 30);   // heading bug
-  Set(0x356, 60);   // course
-  Set(0x2D, 45);    // NAV OBS, turning the left knob and the NAV flag
-  Set(0x6B, 120);   // right knob
-  Set(0x28, 127);   // full deflection
-  Set(0x2B, 0);
+  Set(tokenvar::kGyroHeading, 350);   // heading
+  Set(tokenvar::kHsiHeadingBug, 30);   // heading bug
+  Set(tokenvar::kHsiCourse, 60);   // course
+  Set(tokenvar::kNav1Obs, 45);    // NAV OBS, turning the left knob and the NAV flag
+  Set(tokenvar::kAutopilotHeadingBug, 120);   // right knob
+  Set(tokenvar::kNav1CdiDeviation, 127);   // full deflection
+  Set(tokenvar::kNav1ToFrom, 0);
   auto instance = m.NewInstance("hsi");
   m.Update(*instance);
   const auto& s = instance->elements();

@@ -16,6 +16,7 @@
 
 #include "support/mouse_rows.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -119,46 +120,46 @@ struct ElementRow {
 
 const std::vector<ElementRow>& Elements() {
   static const std::vector<ElementRow> rows = {
-      {"Controls", {}, kStaticImage, 256, {0, 0}, 0, 0x4001, {}},
-      {"Controls", {0}, kSlider, 257, {-91, 220}, 0x80, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Controls", {1}, kSlider, 258, {50, 220}, 0x81, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Controls", {2}, kSlider, 259, {122, 220}, 0x82, 0x4003, {}, 0, 0, false, -0.012207779},
-      {"Carbheat", {}, kStaticImage, 304, {0, 0}, 0, 0x4001, {}},
-      {"Carbheat", {0}, kIcon, 306, {8, 0}, 0x16d, 0x4003, {{2, 2}}, 2, 0, false},
-      {"Fuel_Selector", {}, kStaticImage, 320, {0, 0}, 0, 0x1, {}},
-      {"Fuel_Selector", {0}, kIcon, 322, {0, 0}, 0x133, 0x3, {}, 3, 0, true},
-      {"Engine primer", {}, kStaticImage, 342, {0, 0}, 0, 0x1, {}},
-      {"Engine primer", {0}, kIcon, 343, {0, 0}, 0, 0x3, {}, 2, 0, true},
-      {"start", {}, kStaticImage, 384, {0, 0}, 0, 0x1, {}},
-      {"start", {0}, kIcon, 386, {17, 37}, 0x84, 0x3, {{2, 0}}, 5, 3, true},
-      {"Switch", {}, kStaticImage, 276, {0, 0}, 0, 0x1, {}},
-      {"Switch", {0}, kIcon, 290, {92, 26}, 0, 0x3, {}, 4, 0, true},
-      {"Switch", {1}, kIcon, 294, {141, 26}, 0x16f, 0x3, {}, 2, 0, false},
-      {"Switch", {2}, kIcon, 280, {190, 26}, 0xe, 0x3, {}, 2, 0, false},
-      {"Switch", {3}, kIcon, 278, {235, 27}, 0x170, 0x3, {}, 2, 0, false},
-      {"Switch", {4}, kIcon, 288, {280, 26}, 0xd, 0x3, {}, 2, 0, false},
-      {"Switch", {5}, kIcon, 296, {324, 23}, 0xa, 0x3, {}, 2, 0, false},
-      {"Switch", {6}, kIcon, 407, {379, 24}, 0xb, 0x3, {}, 2, 0, false},
-      {"SWavionics", {}, kStaticImage, 354, {0, 0}, 0, 0x1, {}},
-      {"SWavionics", {0}, kIcon, 356, {0, 0}, 0x2e4, 0x3, {}, 2, 0, false},
-      {"swnavlight", {}, kStaticImage, 354, {0, 0}, 0, 0x1, {}},
-      {"swnavlight", {0}, kIcon, 356, {0, 0}, 0x26b, 0x3, {}, 2, 0, false},
-      {"swgpsnav", {}, kStaticImage, 404, {0, 0}, 0, 0x1, {}},
-      {"swgpsnav", {0}, kIcon, 404, {0, 0}, 0x350, 0x3, {}, 2, 0, false},
-      {"Warning", {}, kStaticImage, 368, {0, 0}, 0, 0x3, {}},
-      {"Warning", {0}, kIcon, 370, {10, 6}, 0x17a, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning", {1}, kIcon, 371, {81, 6}, 0x17e, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning", {2}, kIcon, 372, {151, 5}, 0x17d, 0x7, {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Flap", {}, kStaticImage, 339, {0, 0}, 0, 0x1, {}},
-      {"Flap", {0}, kSlider, 340, {0, 0}, 0x14a, 0x3, {}, 0, 0, false, 0.005798693},
-      {"trim", {}, kStaticImage, 400, {0, 0}, 0, 0x81, {}},
-      {"trim", {0}, kSlider, 401, {10, 44}, 0x30f, 0x83, {}, 0, 0, false, 100.0},
-      {"Toggle20", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle10", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle75", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle125", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle200", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
-      {"Toggle30", {}, kStaticImage, 352, {0, 0}, 0, 0x1, {}},
+      {"Controls",      {},  kStaticImage, 256, {0, 0},     0,                                0x4001, {}},
+      {"Controls",      {0}, kSlider,      257, {-91, 220}, tokenvar::kThrottleLever,         0x4003, {},                 0, 0, false, -0.012207779},
+      {"Controls",      {1}, kSlider,      258, {50, 220},  tokenvar::kPropellerLever,        0x4003, {},                 0, 0, false, -0.012207779},
+      {"Controls",      {2}, kSlider,      259, {122, 220}, tokenvar::kMixtureLever,          0x4003, {},                 0, 0, false, -0.012207779},
+      {"Carbheat",      {},  kStaticImage, 304, {0, 0},     0,                                0x4001, {}},
+      {"Carbheat",      {0}, kIcon,        306, {8, 0},     tokenvar::kCarbHeat,              0x4003, {{2, 2}},           2, 0, false},
+      {"Fuel_Selector", {},  kStaticImage, 320, {0, 0},     0,                                0x1,    {}},
+      {"Fuel_Selector", {0}, kIcon,        322, {0, 0},     tokenvar::kFuelSelector,          0x3,    {},                 3, 0, true},
+      {"Engine primer", {},  kStaticImage, 342, {0, 0},     0,                                0x1,    {}},
+      {"Engine primer", {0}, kIcon,        343, {0, 0},     0,                                0x3,    {},                 2, 0, true},
+      {"start",         {},  kStaticImage, 384, {0, 0},     0,                                0x1,    {}},
+      {"start",         {0}, kIcon,        386, {17, 37},   tokenvar::kKeySwitch,             0x3,    {{2, 0}},           5, 3, true},
+      {"Switch",        {},  kStaticImage, 276, {0, 0},     0,                                0x1,    {}},
+      {"Switch",        {0}, kIcon,        290, {92, 26},   0,                                0x3,    {},                 4, 0, true},
+      {"Switch",        {1}, kIcon,        294, {141, 26},  tokenvar::kFuelPump,              0x3,    {},                 2, 0, false},
+      {"Switch",        {2}, kIcon,        280, {190, 26},  tokenvar::kLandingLights,         0x3,    {},                 2, 0, false},
+      {"Switch",        {3}, kIcon,        278, {235, 27},  tokenvar::kBeaconLights,          0x3,    {},                 2, 0, false},
+      {"Switch",        {4}, kIcon,        288, {280, 26},  tokenvar::kPitotHeat,             0x3,    {},                 2, 0, false},
+      {"Switch",        {5}, kIcon,        296, {324, 23},  tokenvar::kPanelLights,           0x3,    {},                 2, 0, false},
+      {"Switch",        {6}, kIcon,        407, {379, 24},  tokenvar::kStrobeLights,          0x3,    {},                 2, 0, false},
+      {"SWavionics",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
+      {"SWavionics",    {0}, kIcon,        356, {0, 0},     tokenvar::kAvionicsMaster,        0x3,    {},                 2, 0, false},
+      {"swnavlight",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
+      {"swnavlight",    {0}, kIcon,        356, {0, 0},     tokenvar::kNavLights,             0x3,    {},                 2, 0, false},
+      {"swgpsnav",      {},  kStaticImage, 404, {0, 0},     0,                                0x1,    {}},
+      {"swgpsnav",      {0}, kIcon,        404, {0, 0},     tokenvar::kGpsDrivesNav,          0x3,    {},                 2, 0, false},
+      {"Warning",       {},  kStaticImage, 368, {0, 0},     0,                                0x3,    {}},
+      {"Warning",       {0}, kIcon,        370, {10, 6},    tokenvar::kLowVacuumWarning,      0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Warning",       {1}, kIcon,        371, {81, 6},    tokenvar::kLowVoltageWarning,     0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Warning",       {2}, kIcon,        372, {151, 5},   tokenvar::kLowOilPressureWarning, 0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
+      {"Flap",          {},  kStaticImage, 339, {0, 0},     0,                                0x1,    {}},
+      {"Flap",          {0}, kSlider,      340, {0, 0},     tokenvar::kFlapsPosition,         0x3,    {},                 0, 0, false, 0.005798693},
+      {"trim",          {},  kStaticImage, 400, {0, 0},     0,                                0x81,   {}},
+      {"trim",          {0}, kSlider,      401, {10, 44},   tokenvar::kElevatorTrim,          0x83,   {},                 0, 0, false, 100.0},
+      {"Toggle20",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle10",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle75",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle125",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle200",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Toggle30",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
   };
   return rows;
 }
@@ -226,39 +227,39 @@ TEST_F(Vantor2Controls, EachBaseHoldsExactlyTheListedChildrenAndNoDeeperElements
 // Mouse lists, entry by entry as stored
 
 std::vector<MouseRow> WindowButtonList() {
-  return {Parent(0, 0, 0, 0, 0), Handler(0, 0, 49, 49, 5, kClick), kEndParent, kEndList};
+  return {Parent(0, 0, 0, 0, 0), Handler(0, 0, 49, 49, cursors::kPush, mouseflags::kClick), kEndParent, kEndList};
 }
 
 const std::vector<std::pair<const char*, std::vector<MouseRow>>>& MouseLists() {
   static const std::vector<std::pair<const char*, std::vector<MouseRow>>> lists = {
       {"Controls",
-       {Parent(0, 0, 0, 0, 43808), Handler(5, 5, 50, 200, 5, 0x20800000), Handler(51, 5, 50, 200, 5, 0x20800000),
-        Handler(102, 5, 60, 200, 5, 0x20800000), kEndParent, kEndList}},
-      {"Carbheat", {Parent(0, 0, 0, 0, 40975), Event(0, 0, 49, 211, 5, kClick, 0x10023), kEndParent, kEndList}},
+       {Parent(0, 0, 0, 0, helpid::kEngineLevers), Handler(5, 5, 50, 200, cursors::kPush, 0x20800000), Handler(51, 5, 50, 200, cursors::kPush, 0x20800000),
+        Handler(102, 5, 60, 200, cursors::kPush, 0x20800000), kEndParent, kEndList}},
+      {"Carbheat", {Parent(0, 0, 0, 0, helpid::kCarbHeat), Event(0, 0, 49, 211, cursors::kPush, mouseflags::kClick, keyevent::kCarbHeatToggle), kEndParent, kEndList}},
       {"Fuel_Selector",
-       {Parent(0, 0, 0, 0, 43821), Event(0, 70, 70, 70, 5, kClick, 0x101a3), Event(80, 0, 70, 70, 5, kClick, 0x101a5),
-        Event(170, 80, 70, 70, 5, kClick, 0x101a6), kEndParent, kEndList}},
-      {"Engine primer", {Parent(0, 0, 0, 0, 41021), Handler(0, 0, 50, 50, 5, kClick), kEndParent, kEndList}},
+       {Parent(0, 0, 0, 0, helpid::kFuelSelector), Event(0, 70, 70, 70, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorLeft), Event(80, 0, 70, 70, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorBoth),
+        Event(170, 80, 70, 70, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorRight), kEndParent, kEndList}},
+      {"Engine primer", {Parent(0, 0, 0, 0, helpid::kPrimer), Handler(0, 0, 50, 50, cursors::kPush, mouseflags::kClick), kEndParent, kEndList}},
       {"start",
-       {Parent(0, 0, 0, 0, 43845), Event(0, 15, 35, 44, 2, kClick, 0x10062), Event(40, 15, 35, 44, 1, 0x20200000, 0x10063),
+       {Parent(0, 0, 0, 0, helpid::kIgnitionKey), Event(0, 15, 35, 44, cursors::kLower, mouseflags::kClick, keyevent::kKeySwitchLeft), Event(40, 15, 35, 44, cursors::kRaise, 0x20200000, keyevent::kKeySwitchRight),
         kEndParent, kEndList}},
       {"Switch",
        {Parent(0, 0, 0, 0, 0),
-        Parent(92, 26, 28, 60, 43795),  Event(0, 0, 19, 59, 5, kClick, 0x102c1), kEndParent,
-        Parent(111, 26, 15, 60, 43780), Event(0, 0, 19, 59, 5, kClick, 0x102c2), kEndParent,
-        Parent(141, 26, 41, 66, 43879), Event(1, 1, 40, 65, 5, kClick, 0x102bd), kEndParent,
-        Parent(190, 26, 38, 61, 43838), Event(1, 1, 37, 60, 5, kClick, 0x100d7), kEndParent,
-        Parent(235, 27, 39, 62, 43837), Event(1, 1, 38, 61, 5, kClick, 0x102bf), kEndParent,
-        Parent(280, 26, 41, 63, 43863), Event(1, 1, 40, 62, 5, kClick, 0x10142), kEndParent,
-        Parent(324, 23, 40, 63, 43840), Event(1, 1, 30, 60, 5, kClick, 0x100d6), kEndParent,
-        Parent(379, 24, 36, 36, 43842), Event(1, 1, 34, 64, 5, kClick, 0x10018), kEndParent,
+        Parent(92, 26, 28, 60, helpid::kBatteryMaster),  Event(0, 0, 19, 59, cursors::kPush, mouseflags::kClick, keyevent::kBatteryToggle), kEndParent,
+        Parent(111, 26, 15, 60, helpid::kAlternatorSwitch), Event(0, 0, 19, 59, cursors::kPush, mouseflags::kClick, keyevent::kAlternatorToggle), kEndParent,
+        Parent(141, 26, 41, 66, helpid::kFuelPump), Event(1, 1, 40, 65, cursors::kPush, mouseflags::kClick, keyevent::kFuelPumpToggle), kEndParent,
+        Parent(190, 26, 38, 61, helpid::kLandingLight), Event(1, 1, 37, 60, cursors::kPush, mouseflags::kClick, keyevent::kLandingLightsToggle), kEndParent,
+        Parent(235, 27, 39, 62, helpid::kAntiCollisionBeacon), Event(1, 1, 38, 61, cursors::kPush, mouseflags::kClick, keyevent::kBeaconLightsToggle), kEndParent,
+        Parent(280, 26, 41, 63, helpid::kPitotHeat), Event(1, 1, 40, 62, cursors::kPush, mouseflags::kClick, keyevent::kPitotHeatToggle), kEndParent,
+        Parent(324, 23, 40, 63, helpid::kPanelLights), Event(1, 1, 30, 60, cursors::kPush, mouseflags::kClick, keyevent::kPanelLightsToggle), kEndParent,
+        Parent(379, 24, 36, 36, helpid::kStrobeLights), Event(1, 1, 34, 64, cursors::kPush, mouseflags::kClick, keyevent::kStrobeLightsToggle), kEndParent,
         kEndParent, kEndList}},
-      {"SWavionics", {Parent(0, 0, 0, 0, 43791), Event(10, 10, 50, 50, 5, kClick, 0x102f5), kEndParent, kEndList}},
-      {"swnavlight", {Parent(0, 0, 0, 0, 43839), Event(10, 10, 50, 50, 5, kClick, 0x1034b), kEndParent, kEndList}},
-      {"swgpsnav", {Parent(0, 0, 0, 0, 43853), Event(0, 0, 20, 20, 5, kClick, 0x10347), kEndParent, kEndList}},
+      {"SWavionics", {Parent(0, 0, 0, 0, helpid::kAvionicsMaster), Event(10, 10, 50, 50, cursors::kPush, mouseflags::kClick, keyevent::kAvionicsMasterToggle), kEndParent, kEndList}},
+      {"swnavlight", {Parent(0, 0, 0, 0, helpid::kNavigationLights), Event(10, 10, 50, 50, cursors::kPush, mouseflags::kClick, keyevent::kNavLightsToggle), kEndParent, kEndList}},
+      {"swgpsnav", {Parent(0, 0, 0, 0, helpid::kHsiSource), Event(0, 0, 20, 20, cursors::kPush, mouseflags::kClick, keyevent::kGpsNavToggle), kEndParent, kEndList}},
       {"Warning", {Parent(0, 0, 0, 0, 0), kEndParent, kEndList}},
-      {"Flap", {Parent(0, 0, 0, 0, 40981), kEndParent, kEndList}},
-      {"trim", {Parent(0, 0, 0, 0, 41006), kEndParent, kEndList}},
+      {"Flap", {Parent(0, 0, 0, 0, helpid::kFlapPosition), kEndParent, kEndList}},
+      {"trim", {Parent(0, 0, 0, 0, helpid::kElevatorTrim), kEndParent, kEndList}},
       {"Toggle20", WindowButtonList()},
       {"Toggle10", WindowButtonList()},
       {"Toggle75", WindowButtonList()},
@@ -303,47 +304,47 @@ TEST_F(Vantor2Controls, WhatAClickAtEachPointSends) {
     int32_t x, y;
     KeyEvents sent;
   } rows[] = {
-      {"Switch", 92, 26, {{0x102c1, 0}}},     // BAT half, top left corner
-      {"Switch", 110, 84, {{0x102c1, 0}}},    // BAT half, last column and row
-      {"Switch", 111, 26, {{0x102c2, 0}}},    // where the BAT and ALT areas overlap: the ALT zone starts
-      {"Switch", 119, 50, {{0x102c2, 0}}},
-      {"Switch", 129, 50, {{0x102c2, 0}}},    // ALT zone, past the right edge of its own area
+      {"Switch", 92, 26, {{keyevent::kBatteryToggle, 0}}},  // BAT half, top left corner
+      {"Switch", 110, 84, {{keyevent::kBatteryToggle, 0}}},  // BAT half, last column and row
+      {"Switch", 111, 26, {{keyevent::kAlternatorToggle, 0}}},  // where the BAT and ALT areas overlap: the ALT zone starts
+      {"Switch", 119, 50, {{keyevent::kAlternatorToggle, 0}}},
+      {"Switch", 129, 50, {{keyevent::kAlternatorToggle, 0}}},  // ALT zone, past the right edge of its own area
       {"Switch", 130, 50, {}},
       {"Switch", 110, 85, {}},                // below the BAT zone
-      {"Switch", 161, 60, {{0x102bd, 0}}},    // fuel pump
+      {"Switch", 161, 60, {{keyevent::kFuelPumpToggle, 0}}},  // fuel pump
       {"Switch", 141, 60, {}},                // the first column of its area lies outside its zone
-      {"Switch", 208, 55, {{0x100d7, 0}}},    // landing light
-      {"Switch", 254, 57, {{0x102bf, 0}}},    // anti-collision light
-      {"Switch", 300, 57, {{0x10142, 0}}},    // pitot heat
-      {"Switch", 339, 50, {{0x100d6, 0}}},    // panel lights wheel
-      {"Switch", 354, 50, {{0x100d6, 0}}},
+      {"Switch", 208, 55, {{keyevent::kLandingLightsToggle, 0}}},  // landing light
+      {"Switch", 254, 57, {{keyevent::kBeaconLightsToggle, 0}}},  // anti-collision light
+      {"Switch", 300, 57, {{keyevent::kPitotHeatToggle, 0}}},  // pitot heat
+      {"Switch", 339, 50, {{keyevent::kPanelLightsToggle, 0}}},  // panel lights wheel
+      {"Switch", 354, 50, {{keyevent::kPanelLightsToggle, 0}}},
       {"Switch", 355, 50, {}},
-      {"Switch", 396, 40, {{0x10018, 0}}},    // strobe toggle
-      {"Switch", 396, 88, {{0x10018, 0}}},    // strobe zone, far below its area
+      {"Switch", 396, 40, {{keyevent::kStrobeLightsToggle, 0}}},  // strobe toggle
+      {"Switch", 396, 88, {{keyevent::kStrobeLightsToggle, 0}}},  // strobe zone, far below its area
       {"Switch", 396, 89, {}},
       {"Switch", 40, 50, {}},                 // the nav/radio light wheel is not ours to turn
-      {"Carbheat", 0, 0, {{0x10023, 0}}},
-      {"Carbheat", 48, 210, {{0x10023, 0}}},
+      {"Carbheat", 0, 0, {{keyevent::kCarbHeatToggle, 0}}},
+      {"Carbheat", 48, 210, {{keyevent::kCarbHeatToggle, 0}}},
       {"Carbheat", 24, 211, {}},
-      {"Fuel_Selector", 35, 105, {{0x101a3, 0}}},
-      {"Fuel_Selector", 115, 35, {{0x101a5, 0}}},
-      {"Fuel_Selector", 205, 115, {{0x101a6, 0}}},
+      {"Fuel_Selector", 35, 105, {{keyevent::kFuelSelectorLeft, 0}}},
+      {"Fuel_Selector", 115, 35, {{keyevent::kFuelSelectorBoth, 0}}},
+      {"Fuel_Selector", 205, 115, {{keyevent::kFuelSelectorRight, 0}}},
       {"Fuel_Selector", 75, 100, {}},         // between the left and upper ends
       {"Fuel_Selector", 118, 114, {}},        // the hub
-      {"start", 10, 30, {{0x10062, 0}}},
-      {"start", 34, 58, {{0x10062, 0}}},
+      {"start", 10, 30, {{keyevent::kKeySwitchLeft, 0}}},
+      {"start", 34, 58, {{keyevent::kKeySwitchLeft, 0}}},
       {"start", 37, 30, {}},                  // between the two halves
-      {"start", 40, 15, {{0x10063, 0}}},
-      {"start", 74, 58, {{0x10063, 0}}},
+      {"start", 40, 15, {{keyevent::kKeySwitchRight, 0}}},
+      {"start", 74, 58, {{keyevent::kKeySwitchRight, 0}}},
       {"start", 50, 60, {}},                  // below both halves
-      {"SWavionics", 10, 10, {{0x102f5, 0}}},
-      {"SWavionics", 59, 59, {{0x102f5, 0}}},
+      {"SWavionics", 10, 10, {{keyevent::kAvionicsMasterToggle, 0}}},
+      {"SWavionics", 59, 59, {{keyevent::kAvionicsMasterToggle, 0}}},
       {"SWavionics", 9, 30, {}},
       {"SWavionics", 60, 30, {}},
-      {"swnavlight", 35, 35, {{0x1034b, 0}}},
+      {"swnavlight", 35, 35, {{keyevent::kNavLightsToggle, 0}}},
       {"swnavlight", 30, 60, {}},
-      {"swgpsnav", 10, 10, {{0x10347, 0}}},
-      {"swgpsnav", 19, 18, {{0x10347, 0}}},
+      {"swgpsnav", 10, 10, {{keyevent::kGpsNavToggle, 0}}},
+      {"swgpsnav", 19, 18, {{keyevent::kGpsNavToggle, 0}}},
       {"Warning", 30, 30, {}},
       {"Flap", 20, 40, {}},
       {"trim", 15, 48, {}},
@@ -392,7 +393,7 @@ TEST_F(Vantor2Controls, LeverSetsItsEventFromThePointersHeight) {
   const struct {
     size_t zone;
     uint32_t event;
-  } levers[] = {{0, 0x1011c}, {1, 0x100e7}, {2, 0x1017f}};
+  } levers[] = {{0, keyevent::kThrottleLeverSet}, {1, keyevent::kPropellerLeverSet}, {2, keyevent::kMixtureLeverSet}};
   for (const auto& lever : levers) {
     const MouseHandler handler = Handler("Controls", lever.zone);
     for (const auto& row : rows) {
@@ -412,8 +413,8 @@ TEST_F(Vantor2Controls, LeverClickThroughTheHostMeasuresFromTheZonesTop) {
     int32_t x, y;
     KeyEvents sent;
   } rows[] = {
-      {30, 5, {{0x1011c, 16383}}},   {30, 105, {{0x1011c, 8283}}}, {50, 204, {{0x1011c, 264}}},
-      {75, 6, {{0x100e7, 16302}}},   {161, 5, {{0x1017f, 16383}}}, {130, 204, {{0x1017f, 264}}},
+      {30, 5, {{keyevent::kThrottleLeverSet, 16383}}},   {30, 105, {{keyevent::kThrottleLeverSet, 8283}}}, {50, 204, {{keyevent::kThrottleLeverSet, 264}}},
+      {75, 6, {{keyevent::kPropellerLeverSet, 16302}}},   {161, 5, {{keyevent::kMixtureLeverSet, 16383}}}, {130, 204, {{keyevent::kMixtureLeverSet, 264}}},
       {30, 4, {}},                   {30, 205, {}},                {162, 50, {}},
   };
   for (const auto& row : rows) {
@@ -442,7 +443,7 @@ TEST_F(Vantor2Controls, LeverKnobsRiseTwoHundredPixelsAtFullTravel) {
 // Fuel selector and key switch
 
 TEST_F(Vantor2Controls, FuelSelectorFrames) {
-  host().vars.DeclareForm(0x133, VarForm::U32);
+  host().vars.DeclareForm(tokenvar::kFuelSelector, VarForm::U32);
   Element* handle = m.ElementAt("Fuel_Selector", {0});
   const struct {
     double position;
@@ -450,14 +451,14 @@ TEST_F(Vantor2Controls, FuelSelectorFrames) {
   } rows[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 1}, {-1, 1}, {2147483648.0, 1}, {-3, 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.position);
-    host().vars.Set(0x133, row.position);
+    host().vars.Set(tokenvar::kFuelSelector, row.position);
     EXPECT_EQ(m.CallValue(handle), row.frame);
     EXPECT_EQ(FrameShown("Fuel_Selector", {0}), static_cast<int>(row.frame));
   }
 }
 
 TEST_F(Vantor2Controls, KeySwitchFrames) {
-  host().vars.DeclareForm(0x84, VarForm::U32);
+  host().vars.DeclareForm(tokenvar::kKeySwitch, VarForm::U32);
   Element* key = m.ElementAt("start", {0});
   const struct {
     double position;
@@ -465,7 +466,7 @@ TEST_F(Vantor2Controls, KeySwitchFrames) {
   } rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {-1, 0}, {4294967295.0, 0}, {4294967296.0 + 3, 3}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.position);
-    host().vars.Set(0x84, row.position);
+    host().vars.Set(tokenvar::kKeySwitch, row.position);
     EXPECT_EQ(m.CallValue(key), row.frame);
   }
 }
@@ -477,13 +478,13 @@ class PrimerClicks : public Vantor2Controls {
  protected:
   // Clicks the primer knob; returns the frame shown afterwards.
   double Click(double condition) {
-    host().vars.Set(0x169, condition);
+    host().vars.Set(tokenvar::kEngineCombustion, condition);
     host().key_events.clear();
     host().lookups.clear();
     const ClickOutcome out = m.Click("Engine primer", 20, 20);
     EXPECT_TRUE(out.acted);
     EXPECT_EQ(out.result, 0);
-    EXPECT_EQ(host().lookups, std::vector<uint32_t>{0x169}) << "refreshes its variable once per click";
+    EXPECT_EQ(host().lookups, std::vector<uint32_t>{tokenvar::kEngineCombustion}) << "refreshes its variable once per click";
     return m.CallValue(m.ElementAt("Engine primer", {0}));
   }
 };
@@ -494,7 +495,7 @@ TEST_F(PrimerClicks, ShowsTheKnobInAtLoad) {
 }
 
 TEST_F(PrimerClicks, WhileTheVariableReadsZeroEverySecondClickPrimes) {
-  const KeyEvents primed{{0x102be, 0}};
+  const KeyEvents primed{{keyevent::kPrimer, 0}};
   const struct {
     double frame;
     KeyEvents sent;
@@ -508,7 +509,7 @@ TEST_F(PrimerClicks, WhileTheVariableReadsZeroEverySecondClickPrimes) {
 
 TEST_F(PrimerClicks, NegativeZeroCountsAsZero) {
   EXPECT_EQ(Click(-0.0), 1);
-  EXPECT_EQ(host().key_events, (KeyEvents{{0x102be, 0}}));
+  EXPECT_EQ(host().key_events, (KeyEvents{{keyevent::kPrimer, 0}}));
 }
 
 TEST_F(PrimerClicks, WhileTheVariableIsNotZeroTheKnobMovesButNothingIsSent) {
@@ -530,11 +531,11 @@ TEST_F(PrimerClicks, LatchSetBeforeSurvivesClicksWhileTheVariableIsNotZero) {
   EXPECT_EQ(Click(0), 0);  // back at 0: only clears the latch
   EXPECT_TRUE(host().key_events.empty());
   EXPECT_EQ(Click(0), 1);  // and now primes again
-  EXPECT_EQ(host().key_events, (KeyEvents{{0x102be, 0}}));
+  EXPECT_EQ(host().key_events, (KeyEvents{{keyevent::kPrimer, 0}}));
 }
 
 TEST_F(PrimerClicks, OutsideItsZoneNothingHappens) {
-  host().vars.Set(0x169, 0);
+  host().vars.Set(tokenvar::kEngineCombustion, 0);
   for (auto [x, y] : {std::pair{50, 10}, {10, 50}, {60, 60}}) {
     m.Click("Engine primer", x, y);
     EXPECT_TRUE(host().key_events.empty());
@@ -542,7 +543,7 @@ TEST_F(PrimerClicks, OutsideItsZoneNothingHappens) {
   }
   EXPECT_EQ(m.CallValue(m.ElementAt("Engine primer", {0})), 0);
   m.Click("Engine primer", 49, 49);
-  EXPECT_EQ(host().key_events, (KeyEvents{{0x102be, 0}}));
+  EXPECT_EQ(host().key_events, (KeyEvents{{keyevent::kPrimer, 0}}));
 }
 
 // ---------------------------------------------------------------------------
@@ -560,21 +561,21 @@ TEST_F(Vantor2Controls, BatAltRockerCombinesBothHalves) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.battery) + " / " + std::to_string(row.alternator));
-    host().vars.Set(0x16c, row.battery);
-    host().vars.Set(0x16b, row.alternator);
+    host().vars.Set(tokenvar::kBatterySwitch, row.battery);
+    host().vars.Set(tokenvar::kAlternatorSwitch, row.alternator);
     host().lookups.clear();
     EXPECT_EQ(m.CallValue(rocker), row.frame);
-    EXPECT_EQ(host().lookups, (std::vector<uint32_t>{0x16c, 0x16b})) << "battery first, then alternator";
+    EXPECT_EQ(host().lookups, (std::vector<uint32_t>{tokenvar::kBatterySwitch, tokenvar::kAlternatorSwitch})) << "battery first, then alternator";
   }
 }
 
 TEST_F(Vantor2Controls, BatAltRockerShownByTheHost) {
-  host().vars.Set(0x16c, 1);
-  host().vars.Set(0x16b, 0);
+  host().vars.Set(tokenvar::kBatterySwitch, 1);
+  host().vars.Set(tokenvar::kAlternatorSwitch, 0);
   EXPECT_EQ(FrameShown("Switch", {0}), 1);
-  host().vars.Set(0x16b, 1);
+  host().vars.Set(tokenvar::kAlternatorSwitch, 1);
   EXPECT_EQ(FrameShown("Switch", {0}), 3);
-  host().vars.Set(0x16c, 0.5);
+  host().vars.Set(tokenvar::kBatterySwitch, 0.5);
   EXPECT_EQ(FrameShown("Switch", {0}), -1) << "the empty slot shows";
 }
 
@@ -583,9 +584,11 @@ TEST_F(Vantor2Controls, PlainSwitchesShowTheirVariable) {
     const char* gauge;
     int child;
     uint32_t token;
-  } rows[] = {{"Switch", 1, 0x16f}, {"Switch", 2, 0xe},       {"Switch", 3, 0x170},      {"Switch", 4, 0xd},
-              {"Switch", 5, 0xa},   {"Switch", 6, 0xb},       {"SWavionics", 0, 0x2e4}, {"swnavlight", 0, 0x26b},
-              {"swgpsnav", 0, 0x350}};
+  } rows[] = {{"Switch", 1, tokenvar::kFuelPump},        {"Switch", 2, tokenvar::kLandingLights},
+              {"Switch", 3, tokenvar::kBeaconLights},    {"Switch", 4, tokenvar::kPitotHeat},
+              {"Switch", 5, tokenvar::kPanelLights},     {"Switch", 6, tokenvar::kStrobeLights},
+              {"SWavionics", 0, tokenvar::kAvionicsMaster}, {"swnavlight", 0, tokenvar::kNavLights},
+              {"swgpsnav", 0, tokenvar::kGpsDrivesNav}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.gauge) + " " + std::to_string(row.child));
     for (double value : {0.0, 1.0}) {
@@ -596,7 +599,7 @@ TEST_F(Vantor2Controls, PlainSwitchesShowTheirVariable) {
 }
 
 TEST_F(Vantor2Controls, AnnunciatorsLightAtOne) {
-  const uint32_t tokens[] = {0x17a, 0x17e, 0x17d};
+  const uint32_t tokens[] = {tokenvar::kLowVacuumWarning, tokenvar::kLowVoltageWarning, tokenvar::kLowOilPressureWarning};
   for (int lamp = 0; lamp < 3; ++lamp) {
     SCOPED_TRACE(lamp);
     Element* e = m.ElementAt("Warning", {lamp});
@@ -673,8 +676,10 @@ TEST_F(Vantor2Controls, MarkersSlideWithTheirVariables) {
     uint32_t token;
     double value, top;  // where the marker's top row lands on the gauge
   } rows[] = {
-      {"Flap", 0x14a, 0, 0},      {"Flap", 0x14a, 8192, 47.5},  {"Flap", 0x14a, 16383, 95},
-      {"trim", 0x30f, 0, 44},     {"trim", 0x30f, 0.2, 64},     {"trim", 0x30f, -0.44, 0},
+      {"Flap", tokenvar::kFlapsPosition, 0, 0},  {"Flap", tokenvar::kFlapsPosition, 8192, 47.5},
+      {"Flap", tokenvar::kFlapsPosition, 16383, 95},
+      {"trim", tokenvar::kElevatorTrim, 0, 44},  {"trim", tokenvar::kElevatorTrim, 0.2, 64},
+      {"trim", tokenvar::kElevatorTrim, -0.44, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.gauge) + " " + std::to_string(row.value));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -80,38 +81,38 @@ const std::vector<GaugeRecords>& Records() {
       {"EngineL", 0,
        {
            {"strip", kStaticImage, 260, {0, 0}, {0, 0}, 0, 0x4002, kCluster, {}},
-           {"oil temperature", kNeedle, 262, {242, 94}, {8, 5}, 0x1a0, 0x4003, kCluster,
+           {"oil temperature", kNeedle, 262, {242, 94}, {8, 5}, tokenvar::kOilTemperature, 0x4003, kCluster,
             {{219, 24, 75}, {248, 24, 180}, {298, 24, 260}}},
-           {"oil pressure", kNeedle, 262, {554, 94}, {8, 5}, 0x1a2, 0x4003, kCluster,
+           {"oil pressure", kNeedle, 262, {554, 94}, {8, 5}, tokenvar::kOilPressure, 0x4003, kCluster,
             {{502, 24, 25}, {555, 24, 60}, {608, 24, 90}}},
            {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
        }},
       {"EngineR", 0,
        {
            {"strip", kStaticImage, 263, {0, 0}, {0, 0}, 0, 0x4002, kCluster, {}},
-           {"left main fuel", kNeedle, 262, {85, 94}, {8, 5}, 0x130, 0x4003, kCluster,
+           {"left main fuel", kNeedle, 262, {85, 94}, {8, 5}, tokenvar::kFuelLeftMainQuantity, 0x4003, kCluster,
             {{33, 24, 0}, {77, 24, 20}, {115, 24, 30}, {138, 24, 40}}},
-           {"fuel pressure", kNeedle, 262, {398, 94}, {8, 5}, 0x1a9, 0x4003, kCluster,
+           {"fuel pressure", kNeedle, 262, {398, 94}, {8, 5}, tokenvar::kFuelPressure, 0x4003, kCluster,
             {{342, 24, 0}, {397, 24, 5}, {430, 24, 8}, {450, 24, 10}}},
-           {"right main fuel", kNeedle, 262, {710, 94}, {8, 5}, 0x12f, 0x4003, kCluster,
+           {"right main fuel", kNeedle, 262, {710, 94}, {8, 5}, tokenvar::kFuelRightMainQuantity, 0x4003, kCluster,
             {{655, 24, 0}, {698, 24, 20}, {735, 24, 30}, {760, 24, 40}}},
            {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
        }},
       {"Wiskey", 43895,
        {
            {"background", kStaticImage, 272, {0, 0}, {0, 0}, 0, 0x1, {}, {}},
-           {"compass card", kMovingImage, 273, {22, 41}, {0, 0}, 0x53, 0x3, {{12, 1}}, {}},
+           {"compass card", kMovingImage, 273, {22, 41}, {0, 0}, tokenvar::kMagneticCompassHeading, 0x3, {{12, 1}}, {}},
        }},
       {"TempAir", 43546,
        {
            {"face", kStaticImage, 309, {0, 0}, {0, 0}, 0, 0x1, {}, {}},
-           {"needle", kNeedle, 310, {150, 150}, {10, 10}, 0x15e, 0x3, {{20, 2}},
+           {"needle", kNeedle, 310, {150, 150}, {10, 10}, tokenvar::kOutsideAirTemperature, 0x3, {{20, 2}},
             {{92, 237, -60}, {52, 118, 0}, {156, 50, 60}, {250, 132, 120}, {229, 216, 160}}},
        }},
       {"Amps", 0,
        {
            {"face", kStaticImage, 336, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
-           {"needle", kNeedle, 337, {151, 220}, {1, 5}, 0x2ee, 0x4003, kCluster,
+           {"needle", kNeedle, 337, {151, 220}, {1, 5}, tokenvar::kAmmeter, 0x4003, kCluster,
             {{63, 105, 0}, {120, 80, 20}, {183, 80, 40}, {241, 106, 60}}},
        }},
   };
@@ -258,25 +259,25 @@ const std::vector<Reading> kFuelReadings = {
 const std::vector<CallbackRow>& Callbacks() {
   static const std::vector<CallbackRow> rows = {
       // Degrees Rankine in, °F out, 75 to 260.
-      {"OilTempValue", "EngineL", {0}, "", 0x1a0, 75, 260,
+      {"OilTempValue", "EngineL", {0}, "", tokenvar::kOilTemperature, 75, 260,
        {{459.67 + 300, 260}, {459.67 + 260, 260}, {459.67 + 180, 180}, {459.67 + 100, 100}, {0, 75},
         {kNaN, 75}, {kInf, 260}, {-kInf, 75}, {1e308, 260}}},
       // Pounds per square foot in, psi out, 25 to 90.
-      {"OilPressValue", "EngineL", {0, 0}, "", 0x1a2, 25, 90,
+      {"OilPressValue", "EngineL", {0, 0}, "", tokenvar::kOilPressure, 25, 90,
        {{3600, 25}, {12960, 90}, {8640, 60}, {0, 25}, {20000, 90}, {kNaN, 25}, {kInf, 90}, {-kInf, 25}}},
-      {"FuelQuantityValue, left tank", "EngineR", {0}, "", 0x130, 0, 40, kFuelReadings},
-      {"FuelQuantityValue, right tank", "EngineR", {0, 0, 0}, "", 0x12f, 0, 40, kFuelReadings},
+      {"FuelQuantityValue, left tank", "EngineR", {0}, "", tokenvar::kFuelLeftMainQuantity, 0, 40, kFuelReadings},
+      {"FuelQuantityValue, right tank", "EngineR", {0, 0, 0}, "", tokenvar::kFuelRightMainQuantity, 0, 40, kFuelReadings},
       // 1440 to the psi, 0 to 10.
-      {"FuelPressValue", "EngineR", {0, 0}, "", 0x1a9, 0, 10,
+      {"FuelPressValue", "EngineR", {0, 0}, "", tokenvar::kFuelPressure, 0, 10,
        {{14400, 10}, {7200, 5}, {720, 0.5}, {0, 0}, {-1, 0}, {30000, 10}, {kNaN, 0}, {kInf, 10}, {-kInf, 0}}},
       // value × 256 × 1.8 + 32, -60 to 160.
-      {"AirTempValue", "TempAir", {0}, "", 0x15e, -60, 160,
+      {"AirTempValue", "TempAir", {0}, "", tokenvar::kOutsideAirTemperature, -60, 160,
        {{0, 32}, {0.25, 147.2}, {0.5, 160}, {-0.25, -60}, {-0.125, -25.6}, {kNaN, -60}, {kInf, 160},
         {-kInf, -60}, {1e306, 160}}},
-      {"AmpsValue", "Amps", {0}, "", 0x2ee, 0, 60,
+      {"AmpsValue", "Amps", {0}, "", tokenvar::kAmmeter, 0, 60,
        {{60, 60}, {75, 60}, {-3, 0}, {25.5, 25.5}, {0, 0}, {kNaN, 0}, {kInf, 60}, {-kInf, 0}}},
       // 360 minus the heading; any heading the card cannot show gives 0.
-      {"CompassCardX", "Wiskey", {0}, "x", 0x53, 0, 360,
+      {"CompassCardX", "Wiskey", {0}, "x", tokenvar::kMagneticCompassHeading, 0, 360,
        {{0, 360}, {360, 0}, {90, 270}, {180, 180}, {359.5, 0.5}, {400, 0}, {-10, 0}, {kNaN, 0}, {kInf, 0},
         {-kInf, 0}}},
   };
@@ -318,8 +319,8 @@ TEST_F(Vantor2Instruments, BothFuelNeedlesAgreeOnEqualReadings) {
   Element* left = m.ElementAt("EngineR", {0});
   Element* right = m.ElementAt("EngineR", {0, 0, 0});
   for (double gallons : {-1.0, 0.0, 7.25, 20.0, 33.3, 40.0, 41.0}) {
-    m.sink().vars.Set(0x130, gallons);
-    m.sink().vars.Set(0x12f, gallons);
+    m.sink().vars.Set(tokenvar::kFuelLeftMainQuantity, gallons);
+    m.sink().vars.Set(tokenvar::kFuelRightMainQuantity, gallons);
     EXPECT_EQ(m.CallValue(left), m.CallValue(right)) << gallons << " gallons";
   }
 }
@@ -328,7 +329,7 @@ TEST_F(Vantor2Instruments, CompassCardNeverMovesVertically) {
   auto* card = m.As<MovingImageElement>("Wiskey", {0});
   for (double held : {0.0, 1.0, -7.5, 360.0, kNaN, kInf}) {
     SetVarDouble(card->y_var, held);
-    m.sink().vars.Set(0x53, held);
+    m.sink().vars.Set(tokenvar::kMagneticCompassHeading, held);
     EXPECT_EQ(card->y_value(&card->base), 1.0) << "y variable holding " << held;
   }
 }

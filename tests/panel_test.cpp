@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "model/catalogue.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -47,7 +48,7 @@ std::pair<int, int> ChildCentre(const PlacedGauge& g, uint32_t flags, size_t nth
 // The first mouse child of a gauge that follows drags: a lever.
 const PlacedArea* FirstLever(const PlacedGauge& g) {
   for (const PlacedArea& c : g.mouse->children())
-    if (c.rect->mouse_flags & kMouseDrag) return &c;
+    if (c.rect->mouse_flags & mouseflags::kDrag) return &c;
   return nullptr;
 }
 
@@ -56,14 +57,14 @@ TEST(Panel, TuningARadioThroughItsScaledPlacement) {
   const PlacedGauge& radio = Placed(*panel, "RadioComNav1");
   ASSERT_NE(radio.scale_x, 1.0) << "the radio stack shows the radios scaled";
   const uint32_t window = WindowOf(*panel, "RadioComNav1");
-  const double before = panel->vars().Get(0x17);
+  const double before = panel->vars().Get(tokenvar::kCom1ActiveFrequency);
   const auto [x, y] = WindowPoint(radio, 100, 120);  // COM MHz, right half
   const ClickReport r = panel->Click(window, x, y);
   EXPECT_EQ(r.hit, MouseHit::Event);
-  EXPECT_EQ(r.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{0x10065, 0}}));
+  EXPECT_EQ(r.key_events, (std::vector<std::pair<uint32_t, uint32_t>>{{keyevent::kCom1MhzUp, 0}}));
   EXPECT_EQ(r.pointer.cursor, 1);
   EXPECT_FALSE(r.pointer.help_text.empty());
-  EXPECT_EQ(panel->vars().Get(0x17), before + 0x100) << "one MHz up";
+  EXPECT_EQ(panel->vars().Get(tokenvar::kCom1ActiveFrequency), before + 0x100) << "one MHz up";
   EXPECT_EQ(radio.selections, std::set<int>{4}) << "the MHz digits light while tuned";
   panel->Advance(kHighlightSeconds + 0.1);
   EXPECT_TRUE(radio.selections.empty());
@@ -75,7 +76,7 @@ TEST(Panel, WindowButtonsOpenAndCloseTheirWindows) {
     SCOPED_TRACE(button);
     const uint32_t id = static_cast<uint32_t>(std::stoul(std::string(button).substr(6)));
     const PlacedGauge& g = Placed(*panel, button);
-    const auto [x, y] = ChildCentre(g, kMouseLeftSingle);
+    const auto [x, y] = ChildCentre(g, mouseflags::kLeftSingle);
     const bool was = panel->Window(id)->visible;
     const uint64_t layout = panel->layout_version();
     ClickReport r = panel->Click(WindowOf(*panel, button), x, y);
@@ -95,7 +96,7 @@ TEST(Panel, MagnifierSwapsTheMainPanelForItsCloseUp) {
   ASSERT_TRUE(panel->Window(0)->visible);
   ASSERT_FALSE(panel->Window(21)->visible);
   const PlacedGauge& open = Placed(*panel, "ToggleOpen");
-  auto [x, y] = ChildCentre(open, kMouseLeftSingle);
+  auto [x, y] = ChildCentre(open, mouseflags::kLeftSingle);
   ClickReport r = panel->Click(WindowOf(*panel, "ToggleOpen"), x, y);
   ASSERT_EQ(r.windows.size(), 2u);
   EXPECT_EQ(r.windows[0].op, "close");
@@ -103,7 +104,7 @@ TEST(Panel, MagnifierSwapsTheMainPanelForItsCloseUp) {
   EXPECT_FALSE(panel->Window(0)->visible);
   EXPECT_TRUE(panel->Window(21)->visible);
   const PlacedGauge& close = Placed(*panel, "ToggleClose");
-  std::tie(x, y) = ChildCentre(close, kMouseLeftSingle);
+  std::tie(x, y) = ChildCentre(close, mouseflags::kLeftSingle);
   panel->Click(21, x, y);
   EXPECT_TRUE(panel->Window(0)->visible);
   EXPECT_FALSE(panel->Window(21)->visible);
@@ -118,7 +119,7 @@ TEST(Panel, LeversFollowThePointerWhileDragged) {
   std::vector<double> readings;
   for (double f : {0.1, 0.5, 0.9}) {
     auto [x, y] = WindowPoint(controls, lever->box.x + lever->box.w / 2.0, lever->box.y + f * lever->box.h);
-    const ClickReport r = panel->Click(window, x, y, kMouseDrag);
+    const ClickReport r = panel->Click(window, x, y, mouseflags::kDrag);
     ASSERT_EQ(r.key_events.size(), 1u);
     readings.push_back(r.key_events[0].second);
   }
@@ -139,7 +140,7 @@ TEST(Panel, AHeldLeverFollowsThePointerPastItsZone) {
   std::vector<uint32_t> ends;
   for (double gy : {lever->box.y - 40.0, lever->box.y + lever->box.h + 40.0}) {
     std::tie(x, y) = WindowPoint(controls, cx + 30, gy);  // off the zone, and off to the side
-    const ClickReport r = panel->Click(window, x, y, kMouseDrag);
+    const ClickReport r = panel->Click(window, x, y, mouseflags::kDrag);
     ASSERT_EQ(r.key_events.size(), 1u) << "the held lever still takes the drag";
     ends.push_back(r.key_events[0].second);
   }
@@ -147,7 +148,7 @@ TEST(Panel, AHeldLeverFollowsThePointerPastItsZone) {
   EXPECT_EQ(std::max(ends[0], ends[1]), 16383u) << "past the other it stops fully open";
   // A click elsewhere lets go: a drag over nothing moves nothing.
   panel->Click(window, controls.rect.x - 5, controls.rect.y - 5);
-  EXPECT_TRUE(panel->Click(window, x, y, kMouseDrag).key_events.empty());
+  EXPECT_TRUE(panel->Click(window, x, y, mouseflags::kDrag).key_events.empty());
 }
 
 TEST(Panel, ADarkBusDarkensTheRadios) {
@@ -158,12 +159,12 @@ TEST(Panel, ADarkBusDarkensTheRadios) {
     const PlacedGauge& radio = Placed(*panel, "RadioComNav1");
     return radio.instance->elements()[1].failure;
   };
-  panel->vars().Set(0x16c, 0);  // battery off
+  panel->vars().Set(tokenvar::kBatterySwitch, 0);  // battery off
   EXPECT_NE(com_failure(), FailureEffect::None);
-  panel->vars().Set(0x16c, 1);
-  panel->vars().Set(0x2e4, 1);  // avionics master on
+  panel->vars().Set(tokenvar::kBatterySwitch, 1);
+  panel->vars().Set(tokenvar::kAvionicsMaster, 1);  // avionics master on
   EXPECT_EQ(com_failure(), FailureEffect::None);
-  panel->failures().Set(9, true);  // the person fails the COM radios
+  panel->failures().Set(failurekey::kComRadios, true);  // the person fails the COM radios
   EXPECT_EQ(com_failure(), FailureEffect::Freeze);
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/mouse_rows.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -145,11 +146,11 @@ TEST(RadiosRecords, BitmapsAtTheirSizes) {
     uint32_t id;
     int w, h;
   } bitmaps[] = {
-      {257, 600, 265}, {273, 600, 265},                                  // COM/NAV pairs
-      {288, 479, 125}, {289, 20, 231}, {290, 20, 24}, {304, 479, 134},   // transponder, drum, ADF
-      {320, 500, 130}, {338, 32, 20}, {340, 34, 20}, {342, 33, 20},      // autopilot
+      {257, 600, 265}, {273, 600, 265},                                 // COM/NAV pairs
+      {288, 479, 125}, {289, 20, 231}, {290, 20, 24}, {304, 479, 134},  // transponder, drum, ADF
+      {320, 500, 130}, {338, 32, 20}, {340, 34, 20}, {342, 33, 20},     // autopilot
       {344, 34, 20},   {352, 33, 20},  {354, 32, 20},
-      {356, 495, 110}, {358, 17, 38},  {359, 17, 38}, {360, 70, 32}, {361, 70, 32},  // DME
+      {356, 495, 110}, {358, 17, 38},  {359, 17, 38}, {360, 70, 32}, {361, 70, 32},    // DME
       {368, 603, 147}, {370, 111, 32}, {371, 111, 32}, {372, 111, 32}, {374, 24, 32},  // audio
   };
   const auto& have = m.module().file().bitmaps;
@@ -241,10 +242,14 @@ struct ComNavCase {
   uint32_t com_keys[4], nav_keys[4];
 };
 const ComNavCase kComNavCases[] = {
-    {"RadioComNav1", 257, 0x17, 0x18, 14, 42768, 42772,
-     {0x10064, 0x10065, 0x10066, 0x10067}, {0x10068, 0x10069, 0x1006a, 0x1006b}},
-    {"RadioComNav2", 273, 0x366, 0x1b, 15, 42770, 42774,
-     {0x10384, 0x10385, 0x10386, 0x10388}, {0x1006c, 0x1006d, 0x1006e, 0x1006f}},
+    {"RadioComNav1", 257, tokenvar::kCom1ActiveFrequency, tokenvar::kNav1ActiveFrequency, failurekey::kNav1Receiver,
+     helpid::kCom1, helpid::kNav1,
+     {keyevent::kCom1MhzDown, keyevent::kCom1MhzUp, keyevent::kCom1KhzDown, keyevent::kCom1KhzUp},
+     {keyevent::kNav1MhzDown, keyevent::kNav1MhzUp, keyevent::kNav1KhzDown, keyevent::kNav1KhzUp}},
+    {"RadioComNav2", 273, tokenvar::kCom2ActiveFrequency, tokenvar::kNav2ActiveFrequency, failurekey::kNav2Receiver,
+     helpid::kCom2, helpid::kNav2,
+     {keyevent::kCom2MhzDown, keyevent::kCom2MhzUp, keyevent::kCom2KhzDown, keyevent::kCom2KhzUp},
+     {keyevent::kNav2MhzDown, keyevent::kNav2MhzUp, keyevent::kNav2KhzDown, keyevent::kNav2KhzUp}},
 };
 
 TEST(RadiosRecords, ComNav) {
@@ -259,16 +264,16 @@ TEST(RadiosRecords, ComNav) {
     ExpectMouseList(m.Gauge(c.gauge)->mouse, c.gauge, {
         Parent(0, 0, 0, 0, 0),
         Parent(25, 90, 240, 80, c.com_help),
-        Event(0, 0, 59, 79, 2, kStep, c.com_keys[0]),
-        Event(61, 0, 58, 79, 1, kStep, c.com_keys[1]),
-        Event(160, 0, 39, 79, 2, kStep, c.com_keys[2]),
-        Event(200, 0, 39, 79, 1, kStep, c.com_keys[3]),
+        Event(0, 0, 59, 79, cursors::kLower, mouseflags::kClickHold, c.com_keys[0]),
+        Event(61, 0, 58, 79, cursors::kRaise, mouseflags::kClickHold, c.com_keys[1]),
+        Event(160, 0, 39, 79, cursors::kLower, mouseflags::kClickHold, c.com_keys[2]),
+        Event(200, 0, 39, 79, cursors::kRaise, mouseflags::kClickHold, c.com_keys[3]),
         kEndParent,
         Parent(330, 90, 240, 80, c.nav_help),
-        Event(0, 0, 59, 79, 2, kStep, c.nav_keys[0]),
-        Event(61, 0, 59, 79, 1, kStep, c.nav_keys[1]),
-        Event(160, 0, 39, 79, 2, kStep, c.nav_keys[2]),
-        Event(200, 0, 39, 79, 1, kStep, c.nav_keys[3]),
+        Event(0, 0, 59, 79, cursors::kLower, mouseflags::kClickHold, c.nav_keys[0]),
+        Event(61, 0, 59, 79, cursors::kRaise, mouseflags::kClickHold, c.nav_keys[1]),
+        Event(160, 0, 39, 79, cursors::kLower, mouseflags::kClickHold, c.nav_keys[2]),
+        Event(200, 0, 39, 79, cursors::kRaise, mouseflags::kClickHold, c.nav_keys[3]),
         kEndParent,
         kEndParent,
         kEndList,
@@ -290,68 +295,69 @@ TEST(RadiosRecords, TransponderAndAdf) {
   TestModule m("Radios");
   const Failures upper{{20, 0}, {17, 0}}, adf{{20, 2}, {21, 2}};
   ExpectTree(m, "RadioTrans", {
-      {{}, kStaticImage, 288, 0, 0, {}, 0x3, 0, {}, 1, false},
-      {{0}, kMovingImage, 289, 426, 24, {0, 0x26}, 0x3, 0, {}, 1, true},             // units
-      {{0, 0}, kMovingImage, 289, 338, 24, {0, 0x26}, 0x3, 0, upper, 1, true},       // tens
-      {{0, 0, 0}, kMovingImage, 289, 249, 24, {0, 0x26}, 0x3, 0, upper, 1, true},    // hundreds
-      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, 0x26}, 0x3, 0, upper, 0, true}, // thousands
+      {{},           kStaticImage, 288, 0,   0,  {},                              0x3, 0, {},    1, false},
+      {{0},          kMovingImage, 289, 426, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, {},    1, true},  // units
+      {{0, 0},       kMovingImage, 289, 338, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // tens
+      {{0, 0, 0},    kMovingImage, 289, 249, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // hundreds
+      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 0, true},  // thousands
   });
   ExpectMouseList(m.Gauge("RadioTrans")->mouse, "RadioTrans", {
-      Parent(0, 0, 0, 0, 42762),
-      Event(144, 52, 40, 40, 1, kStep, 0x10073),
-      Event(240, 52, 40, 40, 1, kStep, 0x10074),
-      Event(330, 52, 40, 40, 1, kStep, 0x10075),
-      Event(420, 52, 40, 40, 1, kStep, 0x10076),
+      Parent(0, 0, 0, 0, helpid::kTransponder),
+      Event(144, 52, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderThousandsUp),
+      Event(240, 52, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderHundredsUp),
+      Event(330, 52, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderTensUp),
+      Event(420, 52, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kTransponderUnitsUp),
       kEndParent,
       kEndList,
   });
   ExpectTree(m, "RadioAdf", {
-      {{}, kStaticImage, 304, 0, 0, {}, 0x3, 0, {}, 1, false},
-      {{0}, kMovingImage, 289, 425, 30, {0, 0x10}, 0x3, 0, adf, 1, true},
-      {{0, 0}, kMovingImage, 289, 335, 30, {0, 0x10}, 0x3, 0, adf, 1, true},
-      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, 0x10}, 0x3, 0, adf, 0, true},
+      {{},        kStaticImage, 304, 0,   0,  {},                           0x3, 0, {},  1, false},
+      {{0},       kMovingImage, 289, 425, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
+      {{0, 0},    kMovingImage, 289, 335, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
+      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 0, true},
   });
   ExpectMouseList(m.Gauge("RadioAdf")->mouse, "RadioAdf", {
-      Parent(0, 0, 0, 0, 42776),
-      Handler(241, 63, 40, 40, 1, kStep),
-      Event(332, 63, 40, 40, 1, kStep, 0x10071),
-      Event(420, 63, 40, 40, 1, kStep, 0x10072),
+      Parent(0, 0, 0, 0, helpid::kAdf),
+      Handler(241, 63, 40, 40, cursors::kRaise, mouseflags::kClickHold),
+      Event(332, 63, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfTensUp),
+      Event(420, 63, 40, 40, cursors::kRaise, mouseflags::kClickHold, keyevent::kAdfUnitsUp),
       kEndParent,
       kEndList,
   });
 }
 
 TEST(RadiosRecords, Autopilot) {
+  using namespace tokenvar;  // the table reads the modes' variables
   TestModule m("Radios");
   const Failures f{{20, 3}, {21, 3}};
   ExpectTree(m, "RadioAP", {
-      {{}, kStaticImage, 320, 0, 0, {}, 0x1, 0, {}, 10, false},
-      {{0}, kIcon, 340, 20, 92, {0x67}, 0x7, 0, f, 0, true},     // AP
-      {{1}, kIcon, 344, 88, 92, {0x6a}, 0x7, 0, f, 0, true},     // HDG
-      {{2}, kIcon, 352, 164, 92, {0x69}, 0x7, 0, f, 0, true},    // NAV
-      {{3}, kIcon, 342, 234, 92, {0x70}, 0x7, 0, f, 0, true},    // APR
-      {{4}, kIcon, 354, 310, 92, {0x71}, 0x7, 0, f, 0, true},    // REV
-      {{5}, kIcon, 338, 388, 92, {0x6c}, 0x7, 0, f, 0, true},    // ALT
-      {{6}, kString, -1, 118, 42, {0x6a, 0, 0}, 0x6, 0x2, f, 0, true},         // heading mode
-      {{7}, kString, -1, 118, 10, {0x69, 0x70, 0x71}, 0x6, 0, f, 0, true},     // lateral mode
-      {{8}, kString, -1, 220, 10, {0x6d, 0, 0}, 0x6, 0x1, f, 0, true},         // altitude
-      {{9}, kString, -1, 220, 42, {0x78, 0, 0}, 0x6, 0, f, 0, true},           // vertical speed
+      {{},  kStaticImage, 320, 0,   0,  {},                                                                    0x1, 0,   {}, 10, false},
+      {{0}, kIcon,        340, 20,  92, {kAutopilotMaster},                                                    0x7, 0,   f,  0,  true},  // AP
+      {{1}, kIcon,        344, 88,  92, {kAutopilotHeadingHold},                                               0x7, 0,   f,  0,  true},  // HDG
+      {{2}, kIcon,        352, 164, 92, {kAutopilotNavHold},                                                   0x7, 0,   f,  0,  true},  // NAV
+      {{3}, kIcon,        342, 234, 92, {kAutopilotApproachHold},                                              0x7, 0,   f,  0,  true},  // APR
+      {{4}, kIcon,        354, 310, 92, {kAutopilotBackCourseHold},                                            0x7, 0,   f,  0,  true},  // REV
+      {{5}, kIcon,        338, 388, 92, {kAutopilotAltitudeHold},                                              0x7, 0,   f,  0,  true},  // ALT
+      {{6}, kString,      -1,  118, 42, {kAutopilotHeadingHold, 0, 0},                                         0x6, 0x2, f,  0,  true},  // heading mode
+      {{7}, kString,      -1,  118, 10, {kAutopilotNavHold, kAutopilotApproachHold, kAutopilotBackCourseHold}, 0x6, 0,   f,  0,  true},  // lateral mode
+      {{8}, kString,      -1,  220, 10, {kAutopilotSelectedAltitude, 0, 0},                                    0x6, 0x1, f,  0,  true},  // altitude
+      {{9}, kString,      -1,  220, 42, {kAutopilotSelectedVerticalSpeed, 0, 0},                               0x6, 0,   f,  0,  true},  // vertical speed
   });
   ExpectTexts(m, "RadioAP", {{{6}, 60, 36, 3}, {{7}, 60, 36, 3}, {{8}, 180, 36, 9}, {{9}, 180, 36, 9}});
   ExpectMouseList(m.Gauge("RadioAP")->mouse, "RadioAP", {
       Parent(0, 0, 0, 0, 0),
-      Parent(164, 92, 35, 21, 44421), Event(0, 0, 34, 20, 5, kClick, 0x100c1), kEndParent,  // NAV
-      Parent(234, 92, 35, 21, 44419), Event(0, 0, 34, 20, 5, kClick, 0x100bc), kEndParent,  // APR
-      Parent(310, 92, 35, 21, 44418), Event(0, 0, 34, 20, 5, kClick, 0x100c0), kEndParent,  // REV
-      Parent(20, 92, 35, 21, 43790), Event(0, 0, 34, 20, 5, kClick, 0x1002c), kEndParent,   // AP
-      Parent(388, 92, 35, 21, 44428), Event(0, 0, 34, 20, 5, kClick, 0x10107), kEndParent,  // ALT
-      Parent(88, 92, 35, 21, 44423), Event(0, 0, 34, 20, 5, kClick, 0x10106), kEndParent,   // HDG
-      Parent(310, 20, 100, 40, 44429),
-      Event(0, 0, 40, 25, 2, kStep, 0x10165),
-      Event(42, 0, 40, 25, 1, kStep, 0x10164),
+      Parent(164, 92, 35, 21, helpid::kAutopilotNav), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApNavHold), kEndParent,           // NAV
+      Parent(234, 92, 35, 21, helpid::kAutopilotApproach), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApAprHold), kEndParent,      // APR
+      Parent(310, 92, 35, 21, helpid::kAutopilotBackCourse), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApBcHold), kEndParent,     // REV
+      Parent(20, 92, 35, 21, helpid::kAutopilotMaster), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApMaster), kEndParent,          // AP
+      Parent(388, 92, 35, 21, helpid::kAutopilotAltitudeHold), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApAltHold), kEndParent,  // ALT
+      Parent(88, 92, 35, 21, helpid::kAutopilotHeading), Event(0, 0, 34, 20, cursors::kPush, mouseflags::kClick, keyevent::kApHdgHold), kEndParent,        // HDG
+      Parent(310, 20, 100, 40, helpid::kSelectedAltitude),
+      Event(0, 0, 40, 25, cursors::kLower, mouseflags::kClickHold, keyevent::kApAltitudeDown),
+      Event(42, 0, 40, 25, cursors::kRaise, mouseflags::kClickHold, keyevent::kApAltitudeUp),
       kEndParent,
-      Event(446, 35, 35, 23, 1, kStep, 0x10166),  // UP
-      Event(446, 73, 35, 23, 2, kStep, 0x10167),  // DN
+      Event(446, 35, 35, 23, cursors::kRaise, mouseflags::kClickHold, keyevent::kApVerticalSpeedUp),    // UP
+      Event(446, 73, 35, 23, cursors::kLower, mouseflags::kClickHold, keyevent::kApVerticalSpeedDown),  // DN
       kEndParent,
       kEndList,
   });
@@ -361,20 +367,20 @@ TEST(RadiosRecords, Dme) {
   TestModule m("Radios");
   const Failures f{{20, 3}, {21, 3}, {13, 0}};
   ExpectTree(m, "RadioDME", {
-      {{}, kStaticImage, 356, 0, 0, {}, 0x1, 0, {}, 2, false},
-      {{0}, kIcon, 360, 285, 78, {0}, 0x4001, 0, {}, 0, true},                     // power switch
-      {{1}, kIcon, 358, 389, 42, {0}, 0x4001, 0, {}, 1, true},                     // source selector
-      {{1, 0}, kString, -1, 160, 25, {0x1f, 0x23, 0x163}, 0x7, 0, f, 1, true},     // distance
-      {{1, 0, 0}, kString, -1, 10, 25, {0x20, 0x24, 0x163}, 0x7, 0, f, 0, true},   // speed
+      {{},        kStaticImage, 356, 0,   0,  {},                                                                           0x1,    0, {}, 2, false},
+      {{0},       kIcon,        360, 285, 78, {0},                                                                          0x4001, 0, {}, 0, true},  // power switch
+      {{1},       kIcon,        358, 389, 42, {0},                                                                          0x4001, 0, {}, 1, true},  // source selector
+      {{1, 0},    kString,      -1,  160, 25, {tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput}, 0x7,    0, f,  1, true},  // distance
+      {{1, 0, 0}, kString,      -1,  10,  25, {tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput},       0x7,    0, f,  0, true},  // speed
   });
   ExpectTexts(m, "RadioDME", {{{1, 0}, 144, 35, 8}, {{1, 0, 0}, 126, 35, 7}});
   EXPECT_EQ(m.As<StringElement>("RadioDME", {1, 0})->highlights, nullptr);
   ExpectMouseList(m.Gauge("RadioDME")->mouse, "RadioDME", {
-      Parent(0, 0, 0, 0, 42756),
-      Handler(290, 78, 20, 60, 2, kClick),
-      Handler(315, 78, 20, 60, 1, kClick),
-      Parent(366, 30, 50, 60, 42760),
-      Handler(0, 0, 50, 60, 5, kClick),
+      Parent(0, 0, 0, 0, helpid::kDme),
+      Handler(290, 78, 20, 60, cursors::kLower, mouseflags::kClick),
+      Handler(315, 78, 20, 60, cursors::kRaise, mouseflags::kClick),
+      Parent(366, 30, 50, 60, helpid::kDmeSource),
+      Handler(0, 0, 50, 60, cursors::kPush, mouseflags::kClick),
       kEndParent,
       kEndParent,
       kEndList,
@@ -385,28 +391,28 @@ TEST(RadiosRecords, Audio) {
   TestModule m("Radios");
   const Failures f{{20, 2}, {21, 2}};
   ExpectTree(m, "RadioAudio", {
-      {{}, kStaticImage, 368, 0, 0, {}, 0x1, 0, {}, 8, false},
-      {{0}, kIcon, 370, 40, 15, {0x162}, 0x7, 0, f, 0, true},   // marker lamps
-      {{1}, kIcon, 374, 189, 90, {0x36a}, 0x7, 0, f, 0, true},  // COM1
-      {{2}, kIcon, 374, 229, 90, {0x36b}, 0x7, 0, f, 0, true},  // COM2
-      {{3}, kIcon, 374, 269, 90, {0x36d}, 0x7, 0, f, 0, true},  // NAV1
-      {{4}, kIcon, 374, 310, 90, {0x36e}, 0x7, 0, f, 0, true},  // NAV2
-      {{5}, kIcon, 374, 397, 90, {0x36f}, 0x7, 0, f, 0, true},  // DME, listed before ADF
-      {{6}, kIcon, 374, 356, 90, {0x370}, 0x7, 0, f, 0, true},  // ADF
-      {{7}, kIcon, 374, 437, 90, {0x371}, 0x7, 0, f, 0, true},  // MKR
+      {{},  kStaticImage, 368, 0,   0,  {},                        0x1, 0, {}, 8, false},
+      {{0}, kIcon,        370, 40,  15, {tokenvar::kMarkerBeacon}, 0x7, 0, f,  0, true},  // marker lamps
+      {{1}, kIcon,        374, 189, 90, {tokenvar::kAudioCom1},    0x7, 0, f,  0, true},  // COM1
+      {{2}, kIcon,        374, 229, 90, {tokenvar::kAudioCom2},    0x7, 0, f,  0, true},  // COM2
+      {{3}, kIcon,        374, 269, 90, {tokenvar::kAudioNav1},    0x7, 0, f,  0, true},  // NAV1
+      {{4}, kIcon,        374, 310, 90, {tokenvar::kAudioNav2},    0x7, 0, f,  0, true},  // NAV2
+      {{5}, kIcon,        374, 397, 90, {tokenvar::kAudioDme},     0x7, 0, f,  0, true},  // DME, listed before ADF
+      {{6}, kIcon,        374, 356, 90, {tokenvar::kAudioAdf},     0x7, 0, f,  0, true},  // ADF
+      {{7}, kIcon, 374, 437, 90, {0x371}, 0x7, 0, f, 0, true},                            // MKR
   });
   ExpectMouseList(m.Gauge("RadioAudio")->mouse, "RadioAudio", {
       Parent(0, 0, 0, 0, 0),
-      Parent(40, 15, 34, 34, 43849), kEndParent,
-      Parent(75, 15, 34, 34, 43847), kEndParent,
-      Parent(115, 15, 34, 34, 43848), kEndParent,
-      Event(189, 90, 24, 30, 5, kClick, 0x1039f),
-      Event(229, 90, 24, 30, 5, kClick, 0x103a0),
-      Event(269, 90, 24, 30, 5, kClick, 0x10132),
-      Event(310, 90, 24, 30, 5, kClick, 0x10133),
-      Event(397, 90, 24, 30, 5, kClick, 0x10134),
-      Event(437, 90, 24, 30, 5, kClick, 0x103ad),
-      Event(356, 90, 24, 30, 5, kClick, 0x10136),
+      Parent(40, 15, 34, 34, helpid::kOuterMarker), kEndParent,
+      Parent(75, 15, 34, 34, helpid::kMiddleMarker), kEndParent,
+      Parent(115, 15, 34, 34, helpid::kInnerMarker), kEndParent,
+      Event(189, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioCom1Toggle),
+      Event(229, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioCom2Toggle),
+      Event(269, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioNav1Toggle),
+      Event(310, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioNav2Toggle),
+      Event(397, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioDmeToggle),
+      Event(437, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioMarkerToggle),
+      Event(356, 90, 24, 30, cursors::kPush, mouseflags::kClick, keyevent::kAudioAdfToggle),
       kEndParent,
       kEndList,
   });
@@ -461,7 +467,7 @@ TEST_F(FrequencyText, ShowsTheFourBcdDigitsAfterALeadingOne) {
 TEST_F(FrequencyText, ReturnsTheWholeVariable) {
   const uint32_t values[] = {0x12345, 0x1800, 0, 0xFFFFFFFF};
   for (uint32_t v : values) {
-    SetBcd(0x17, v);
+    SetBcd(tokenvar::kCom1ActiveFrequency, v);
     EXPECT_EQ(Value("RadioComNav1", {0}), static_cast<double>(v)) << std::hex << v;
   }
 }
@@ -469,7 +475,7 @@ TEST_F(FrequencyText, ReturnsTheWholeVariable) {
 TEST_F(FrequencyText, AnInvalidDigitShowsDashesThatFit) {
   const uint32_t values[] = {0xA000, 0x0A00, 0x00A0, 0x000A, 0xFFFF, 0x1F99, 0x999F};
   for (uint32_t v : values) {
-    SetBcd(0x18, v);
+    SetBcd(tokenvar::kNav1ActiveFrequency, v);
     EXPECT_EQ(Text("RadioComNav1", {1}), "---.--") << "NAV at 0x" << std::hex << v;
   }
 }
@@ -486,11 +492,11 @@ TEST_F(Drums, ShowTheDigitsOfTheCode) {
     uint32_t value;
     std::vector<double> left_to_right;
   } cases[] = {
-      {"RadioTrans", 0x26, 0x1200, {1, 2, 0, 0}},
-      {"RadioTrans", 0x26, 0x7777, {7, 7, 7, 7}},
-      {"RadioTrans", 0x26, 0x19876, {9, 8, 7, 6}},
-      {"RadioAdf", 0x10, 0x0350, {3, 5, 0}},
-      {"RadioAdf", 0x10, 0x1350, {3, 5, 0}},  // the thousands nibble is not shown
+      {"RadioTrans", tokenvar::kTransponderCode, 0x1200,  {1, 2, 0, 0}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x7777,  {7, 7, 7, 7}},
+      {"RadioTrans", tokenvar::kTransponderCode, 0x19876, {9, 8, 7, 6}},
+      {"RadioAdf",   tokenvar::kAdfFrequency,    0x0350,  {3, 5, 0}},
+      {"RadioAdf",   tokenvar::kAdfFrequency,    0x1350,  {3, 5, 0}},     // the thousands nibble is not shown
   };
   for (const auto& c : cases) {
     SetBcd(c.var, c.value);
@@ -506,12 +512,12 @@ TEST_F(Drums, ShowTheDigitsOfTheCode) {
 }
 
 TEST_F(Drums, ADigitStepMovesTheStripOneWindowOfTwentyThreePixels) {
-  SetBcd(0x26, 0x0009);
+  SetBcd(tokenvar::kTransponderCode, 0x0009);
   auto instance = m.NewInstance("RadioTrans");
   m.Update(*instance);
   EXPECT_DOUBLE_EQ(instance->elements()[1].offset_y, -207.0) << "units drum at 9";
   EXPECT_DOUBLE_EQ(instance->elements()[2].offset_y, 0.0) << "tens drum at 0";
-  SetBcd(0x26, 0x0010);
+  SetBcd(tokenvar::kTransponderCode, 0x0010);
   m.Update(*instance);
   EXPECT_DOUBLE_EQ(instance->elements()[2].offset_y, -23.0) << "tens drum at 1";
 }
@@ -524,34 +530,34 @@ TEST_F(AdfHundredsKnob, StepsTheHundredsDigitOneToNineAndSendsTheFrequency) {
   } cases[] = {
       {0x0350, 0x0450}, {0x0950, 0x0150},  // 9 wraps to 1, never to 0
       {0x0050, 0x0150}, {0x0150, 0x0250}, {0x0850, 0x0950},
-      {0x1350, 0x0450},  // the thousands nibble is dropped
-      {0xFFFF0327, 0x0427},  // so is everything above it
+      {0x1350, 0x0450},                                      // the thousands nibble is dropped
+      {0xFFFF0327, 0x0427},                                  // so is everything above it
       {0x0A50, 0x0150}, {0x0B50, 0x0250}, {0x0C50, 0x0350},  // invalid nibbles fold back first
       {0x0D50, 0x0450}, {0x0E50, 0x0550}, {0x0F50, 0x0650},
       {0x02FA, 0x03FA},  // the tens and units go back untouched
   };
   for (const auto& c : cases) {
-    SetBcd(0x10, c.held);
+    SetBcd(tokenvar::kAdfFrequency, c.held);
     m.sink().lookups.clear();
     const auto sent = ClickAt("RadioAdf", 261, 83);
-    EXPECT_EQ(m.sink().lookups, std::vector<uint32_t>{0x10}) << "reads the ADF frequency first";
-    const std::vector<std::pair<uint32_t, uint32_t>> want{{0x100B2, c.sent}};
+    EXPECT_EQ(m.sink().lookups, std::vector<uint32_t>{tokenvar::kAdfFrequency}) << "reads the ADF frequency first";
+    const std::vector<std::pair<uint32_t, uint32_t>> want{{keyevent::kAdfSet, c.sent}};
     EXPECT_EQ(sent, want) << "ADF at 0x" << std::hex << c.held;
   }
 }
 
 TEST_F(AdfHundredsKnob, EachClickReadsTheFrequencyAfresh) {
-  SetBcd(0x10, 0x0350);
+  SetBcd(tokenvar::kAdfFrequency, 0x0350);
   EXPECT_EQ(ClickAt("RadioAdf", 250, 70)[0].second, 0x0450u);
   // The host has not acted yet: the second click steps from the same value.
   EXPECT_EQ(ClickAt("RadioAdf", 270, 95)[0].second, 0x0450u);
   // Once it has, the next click steps on from there.
-  SetBcd(0x10, 0x0450);
+  SetBcd(tokenvar::kAdfFrequency, 0x0450);
   EXPECT_EQ(ClickAt("RadioAdf", 261, 83)[0].second, 0x0550u);
 }
 
 TEST_F(AdfHundredsKnob, ReturnsZero) {
-  SetBcd(0x10, 0x0350);
+  SetBcd(tokenvar::kAdfFrequency, 0x0350);
   EXPECT_EQ(m.Click("RadioAdf", 261, 83).result, 0);
 }
 
@@ -572,10 +578,10 @@ TEST_F(AutopilotText, SelectedAltitude) {
       {kInf, "ALT -----"},   {-kInf, "ALT -----"},  {kNaN, "ALT -----"},  {4294967296.0, "ALT -----"},
   };
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x6d, c.value);
+    m.sink().vars.Set(tokenvar::kAutopilotSelectedAltitude, c.value);
     EXPECT_EQ(Text("RadioAP", {8}), c.text) << "altitude " << c.value;
   }
-  m.sink().vars.Set(0x6d, 500.7);
+  m.sink().vars.Set(tokenvar::kAutopilotSelectedAltitude, 500.7);
   EXPECT_EQ(Value("RadioAP", {8}), 500.7) << "returns the altitude unchanged";
 }
 
@@ -589,10 +595,10 @@ TEST_F(AutopilotText, SelectedVerticalSpeed) {
       {kInf, "VS  -----"}, {-kInf, "VS  -----"}, {1e300, "VS  -----"},
   };
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x78, c.value);
+    m.sink().vars.Set(tokenvar::kAutopilotSelectedVerticalSpeed, c.value);
     EXPECT_EQ(Text("RadioAP", {9}), c.text) << "vertical speed " << c.value;
   }
-  m.sink().vars.Set(0x78, -99.9);
+  m.sink().vars.Set(tokenvar::kAutopilotSelectedVerticalSpeed, -99.9);
   EXPECT_EQ(Value("RadioAP", {9}), -99.9);
 }
 
@@ -605,12 +611,12 @@ TEST_F(AutopilotText, LateralModeNavBeforeAprBeforeBackCourse) {
       {1, 1, 1, "NAV"}, {1, 0, 1, "NAV"}, {-1, -1, -1, "  "}, {kNaN, kNaN, 1, "BC "},
   };
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x69, c.nav);
-    m.sink().vars.Set(0x70, c.apr);
-    m.sink().vars.Set(0x71, c.rev);
+    m.sink().vars.Set(tokenvar::kAutopilotNavHold, c.nav);
+    m.sink().vars.Set(tokenvar::kAutopilotApproachHold, c.apr);
+    m.sink().vars.Set(tokenvar::kAutopilotBackCourseHold, c.rev);
     EXPECT_EQ(Text("RadioAP", {7}), c.text) << c.nav << ", " << c.apr << ", " << c.rev;
   }
-  m.sink().vars.Set(0x69, 0.5);
+  m.sink().vars.Set(tokenvar::kAutopilotNavHold, 0.5);
   EXPECT_EQ(Value("RadioAP", {7}), 0.5) << "returns the NAV variable";
 }
 
@@ -620,13 +626,15 @@ TEST_F(AutopilotText, HeadingMode) {
     const char* text;
   } cases[] = {{1, "HDG"}, {0, "   "}, {-1, "   "}, {kNaN, "   "}};
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x6a, c.hdg);
+    m.sink().vars.Set(tokenvar::kAutopilotHeadingHold, c.hdg);
     EXPECT_EQ(Text("RadioAP", {6}), c.text) << c.hdg;
   }
 }
 
 TEST_F(AutopilotText, EngagedModesLightTheirButtons) {
-  const uint32_t modes[] = {0x67, 0x6a, 0x69, 0x70, 0x71, 0x6c};  // AP HDG NAV APR REV ALT
+  const uint32_t modes[] = {tokenvar::kAutopilotMaster,        tokenvar::kAutopilotHeadingHold,
+                            tokenvar::kAutopilotNavHold,       tokenvar::kAutopilotApproachHold,
+                            tokenvar::kAutopilotBackCourseHold, tokenvar::kAutopilotAltitudeHold};
   auto instance = m.NewInstance("RadioAP");
   for (int lit = 0; lit < 6; ++lit) {
     for (int i = 0; i < 6; ++i) m.sink().vars.Set(modes[i], i == lit ? 1 : 0);
@@ -671,7 +679,7 @@ TEST_F(DmeTest, SpeedOnR1) {
       {kNaN, "---- KT"}, {kInf, "---- KT"}, {-kInf, "---- KT"}, {1e300, "---- KT"}, {-1e300, "---- KT"},
   };
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x20, c.knots);
+    m.sink().vars.Set(tokenvar::kDme1Speed, c.knots);
     EXPECT_EQ(Speed(), c.text) << c.knots << " kt";
   }
 }
@@ -690,18 +698,18 @@ TEST_F(DmeTest, DistanceOnR1) {
       {kNaN, "---.- NM"}, {kInf, "---.- NM"}, {-kInf, "---.- NM"}, {1e300, "---.- NM"},
   };
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x1f, c.miles);
+    m.sink().vars.Set(tokenvar::kDme1Distance, c.miles);
     EXPECT_EQ(Distance(), c.text) << c.miles << " NM";
   }
-  m.sink().vars.Set(0x1f, std::nextafter(1000.0, 0.0));
+  m.sink().vars.Set(tokenvar::kDme1Distance, std::nextafter(1000.0, 0.0));
   EXPECT_EQ(Distance(), "999.9 NM") << "the last tenth below 1000 never rounds up to ten";
 }
 
 TEST_F(DmeTest, SourceR2ShowsTheSecondReceiverButReturnsTheFirst) {
-  m.sink().vars.Set(0x20, 100);
-  m.sink().vars.Set(0x1f, 10.5);
-  m.sink().vars.Set(0x24, 200);
-  m.sink().vars.Set(0x23, 20.25);
+  m.sink().vars.Set(tokenvar::kDme1Speed, 100);
+  m.sink().vars.Set(tokenvar::kDme1Distance, 10.5);
+  m.sink().vars.Set(tokenvar::kDme2Speed, 200);
+  m.sink().vars.Set(tokenvar::kDme2Distance, 20.25);
   SwitchOn();
   ToggleSource();
   EXPECT_EQ(Frame(1), 1.0) << "lever toward R2";
@@ -716,8 +724,8 @@ TEST_F(DmeTest, SourceR2ShowsTheSecondReceiverButReturnsTheFirst) {
 }
 
 TEST_F(DmeTest, ReturnValuesIgnoreThePowerSwitch) {
-  m.sink().vars.Set(0x20, -5.7);  // the 16-bit number of -5 knots
-  m.sink().vars.Set(0x1f, 42.5);
+  m.sink().vars.Set(tokenvar::kDme1Speed, -5.7);  // the 16-bit number of -5 knots
+  m.sink().vars.Set(tokenvar::kDme1Distance, 42.5);
   EXPECT_EQ(m.CallValue(m.ElementAt("RadioDME", {1, 0, 0})), 65531.0);
   EXPECT_EQ(m.CallValue(m.ElementAt("RadioDME", {1, 0})), 42.5);
   SwitchOn();
@@ -726,7 +734,7 @@ TEST_F(DmeTest, ReturnValuesIgnoreThePowerSwitch) {
 }
 
 TEST_F(DmeTest, PowerSwitchHalves) {
-  m.sink().vars.Set(0x20, 90);
+  m.sink().vars.Set(tokenvar::kDme1Speed, 90);
   SwitchOn();
   SwitchOn();
   EXPECT_EQ(Frame(0), 1.0) << "two clicks on the ON side leave it on";
@@ -748,8 +756,8 @@ TEST_F(DmeTest, HandlersReturnZero) {
 }
 
 TEST_F(DmeTest, TwoCopiesSwitchTogether) {
-  m.sink().vars.Set(0x20, 150);
-  m.sink().vars.Set(0x24, 250);
+  m.sink().vars.Set(tokenvar::kDme1Speed, 150);
+  m.sink().vars.Set(tokenvar::kDme2Speed, 250);
   auto left = m.NewInstance("RadioDME");
   auto right = m.NewInstance("RadioDME");
   m.Update(*left);
@@ -778,14 +786,15 @@ TEST_F(AudioPanel, MarkerVariableLightsOneLamp) {
     int frame;
   } cases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}};
   for (const auto& c : cases) {
-    m.sink().vars.Set(0x162, c.marker);
+    m.sink().vars.Set(tokenvar::kMarkerBeacon, c.marker);
     m.Update(*instance);
     EXPECT_EQ(instance->elements()[1].frame, c.frame) << "marker " << c.marker;
   }
 }
 
 TEST_F(AudioPanel, SwitchesFlipUpWhileTheirVariableReadsOne) {
-  const uint32_t vars[] = {0x36a, 0x36b, 0x36d, 0x36e, 0x36f, 0x370, 0x371};  // element order
+  const uint32_t vars[] = {tokenvar::kAudioCom1, tokenvar::kAudioCom2, tokenvar::kAudioNav1, tokenvar::kAudioNav2,
+                           tokenvar::kAudioDme,  tokenvar::kAudioAdf,  tokenvar::kAudioMarker};  // element order
   auto instance = m.NewInstance("RadioAudio");
   for (int on = 0; on < 7; ++on) {
     for (int i = 0; i < 7; ++i) m.sink().vars.Set(vars[i], i == on ? 1 : 0);
@@ -798,7 +807,7 @@ TEST_F(AudioPanel, SwitchesFlipUpWhileTheirVariableReadsOne) {
 TEST_F(AudioPanel, AdfAndDmeSwitchesSendTheirOwnEvents) {
   // The DME switch stands before the ADF switch in the element list, but
   // each click sends the event of the switch under the pointer.
-  const std::vector<std::pair<uint32_t, uint32_t>> adf{{0x10136, 0}}, dme{{0x10134, 0}};
+  const std::vector<std::pair<uint32_t, uint32_t>> adf{{keyevent::kAudioAdfToggle, 0}}, dme{{keyevent::kAudioDmeToggle, 0}};
   EXPECT_EQ(ClickAt("RadioAudio", 368, 105), adf);
   EXPECT_EQ(ClickAt("RadioAudio", 409, 105), dme);
 }
@@ -827,26 +836,26 @@ TEST_F(RadioClicks, EveryEventZoneSendsItsKeyEvent) {
     int x, y;
     uint32_t key;
   } zones[] = {
-      {"RadioComNav1", 54, 129, 0x10064},  {"RadioComNav1", 114, 129, 0x10065},
-      {"RadioComNav1", 204, 129, 0x10066}, {"RadioComNav1", 244, 129, 0x10067},
-      {"RadioComNav1", 359, 129, 0x10068}, {"RadioComNav1", 420, 129, 0x10069},
-      {"RadioComNav1", 509, 129, 0x1006a}, {"RadioComNav1", 549, 129, 0x1006b},
-      {"RadioComNav2", 54, 129, 0x10384},  {"RadioComNav2", 114, 129, 0x10385},
-      {"RadioComNav2", 204, 129, 0x10386}, {"RadioComNav2", 244, 129, 0x10388},
-      {"RadioComNav2", 359, 129, 0x1006c}, {"RadioComNav2", 420, 129, 0x1006d},
-      {"RadioComNav2", 509, 129, 0x1006e}, {"RadioComNav2", 549, 129, 0x1006f},
-      {"RadioTrans", 164, 72, 0x10073},    {"RadioTrans", 260, 72, 0x10074},
-      {"RadioTrans", 350, 72, 0x10075},    {"RadioTrans", 440, 72, 0x10076},
-      {"RadioAdf", 352, 83, 0x10071},      {"RadioAdf", 440, 83, 0x10072},
-      {"RadioAP", 37, 102, 0x1002c},       {"RadioAP", 105, 102, 0x10106},
-      {"RadioAP", 181, 102, 0x100c1},      {"RadioAP", 251, 102, 0x100bc},
-      {"RadioAP", 327, 102, 0x100c0},      {"RadioAP", 405, 102, 0x10107},
-      {"RadioAP", 330, 32, 0x10165},       {"RadioAP", 372, 32, 0x10164},
-      {"RadioAP", 463, 46, 0x10166},       {"RadioAP", 463, 84, 0x10167},
-      {"RadioAudio", 201, 105, 0x1039f},   {"RadioAudio", 241, 105, 0x103a0},
-      {"RadioAudio", 281, 105, 0x10132},   {"RadioAudio", 322, 105, 0x10133},
-      {"RadioAudio", 368, 105, 0x10136},   {"RadioAudio", 409, 105, 0x10134},
-      {"RadioAudio", 449, 105, 0x103ad},
+      {"RadioComNav1", 54, 129, keyevent::kCom1MhzDown},  {"RadioComNav1", 114, 129, keyevent::kCom1MhzUp},
+      {"RadioComNav1", 204, 129, keyevent::kCom1KhzDown}, {"RadioComNav1", 244, 129, keyevent::kCom1KhzUp},
+      {"RadioComNav1", 359, 129, keyevent::kNav1MhzDown}, {"RadioComNav1", 420, 129, keyevent::kNav1MhzUp},
+      {"RadioComNav1", 509, 129, keyevent::kNav1KhzDown}, {"RadioComNav1", 549, 129, keyevent::kNav1KhzUp},
+      {"RadioComNav2", 54, 129, keyevent::kCom2MhzDown},  {"RadioComNav2", 114, 129, keyevent::kCom2MhzUp},
+      {"RadioComNav2", 204, 129, keyevent::kCom2KhzDown}, {"RadioComNav2", 244, 129, keyevent::kCom2KhzUp},
+      {"RadioComNav2", 359, 129, keyevent::kNav2MhzDown}, {"RadioComNav2", 420, 129, keyevent::kNav2MhzUp},
+      {"RadioComNav2", 509, 129, keyevent::kNav2KhzDown}, {"RadioComNav2", 549, 129, keyevent::kNav2KhzUp},
+      {"RadioTrans", 164, 72, keyevent::kTransponderThousandsUp},    {"RadioTrans", 260, 72, keyevent::kTransponderHundredsUp},
+      {"RadioTrans", 350, 72, keyevent::kTransponderTensUp},    {"RadioTrans", 440, 72, keyevent::kTransponderUnitsUp},
+      {"RadioAdf", 352, 83, keyevent::kAdfTensUp},      {"RadioAdf", 440, 83, keyevent::kAdfUnitsUp},
+      {"RadioAP", 37, 102, keyevent::kApMaster},       {"RadioAP", 105, 102, keyevent::kApHdgHold},
+      {"RadioAP", 181, 102, keyevent::kApNavHold},      {"RadioAP", 251, 102, keyevent::kApAprHold},
+      {"RadioAP", 327, 102, keyevent::kApBcHold},      {"RadioAP", 405, 102, keyevent::kApAltHold},
+      {"RadioAP", 330, 32, keyevent::kApAltitudeDown},       {"RadioAP", 372, 32, keyevent::kApAltitudeUp},
+      {"RadioAP", 463, 46, keyevent::kApVerticalSpeedUp},       {"RadioAP", 463, 84, keyevent::kApVerticalSpeedDown},
+      {"RadioAudio", 201, 105, keyevent::kAudioCom1Toggle},   {"RadioAudio", 241, 105, keyevent::kAudioCom2Toggle},
+      {"RadioAudio", 281, 105, keyevent::kAudioNav1Toggle},   {"RadioAudio", 322, 105, keyevent::kAudioNav2Toggle},
+      {"RadioAudio", 368, 105, keyevent::kAudioAdfToggle},   {"RadioAudio", 409, 105, keyevent::kAudioDmeToggle},
+      {"RadioAudio", 449, 105, keyevent::kAudioMarkerToggle},
   };
   std::map<std::string, size_t> per_gauge;
   for (const auto& z : zones) {

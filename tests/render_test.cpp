@@ -1,17 +1,18 @@
-// Drawing: pixel probes on real gauges, and on small fixtures of the
-// test's own element records over a real module's pictures where a claim
-// needs one element alone.
+// Drawing the elements: pixel probes on real gauges, and on small fixtures
+// of the test's own element records over a real module's pictures where a
+// claim needs one element alone. Windows are in render_window_test.cpp.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "render/gauge_renderer.h"
 #include "render/text.h"
 #include "render/window_canvas.h"
+#include "support/pixels.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 // Fontconfig keeps the fonts it has matched in caches of its own that it
 // frees only in FcFini, which nothing may call while Cairo holds faces;
@@ -22,29 +23,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vantor {
 namespace {
 
+using namespace test::pixels;
 using test::TestModule;
 
 constexpr double kRadians = M_PI / 180;
 
 // ---------------------------------------------------------------------------
-// Pixels
-
-// 0xAARRGGBB as Cairo keeps it (premultiplied: opaque pixels read plainly).
-uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
-  if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s)) return 0;
-  const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
-  return reinterpret_cast<const uint32_t*>(row)[x];
-}
-int Alpha(uint32_t argb) { return argb >> 24; }
-int Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
-bool Close(uint32_t a, uint32_t b, int tolerance) {
-  for (int shift : {0, 8, 16, 24})
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-  return true;
-}
-uint32_t Opaque(uint32_t rgb) { return 0xFF000000 | rgb; }
-bool Bright(uint32_t argb) { return Channel(argb, 16) >= 180 && Channel(argb, 8) >= 180 && Channel(argb, 0) >= 160; }
-bool Dark(uint32_t argb) { return Channel(argb, 16) <= 60 && Channel(argb, 8) <= 60 && Channel(argb, 0) <= 60; }
+// Drawing a gauge alone
 
 // A gauge drawn alone at its own size over nothing (transparent).
 SurfacePtr Draw(const GaugeInstance& gauge, const RenderOptions& options = {}, GaugeRenderer* renderer = nullptr) {
@@ -56,15 +41,6 @@ SurfacePtr Draw(const GaugeInstance& gauge, const RenderOptions& options = {}, G
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
   return s;
-}
-
-// Pixels of two drawings that differ, with a predicate on where.
-int DifferencesWhere(cairo_surface_t* a, cairo_surface_t* b, const std::function<bool(int, int)>& where) {
-  int count = 0;
-  for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
-    for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
-      if (where(x, y) && PixelAt(a, x, y) != PixelAt(b, x, y)) ++count;
-  return count;
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +326,7 @@ TEST(RenderMovingImage, CompassShowsTheCardColumnsOfItsHeadingUnderTheLubberLine
 
 TEST(RenderMovingImage, DrumShowsTheDigitItsValueSelects) {
   TestModule radios("Radios");
-  radios.sink().vars.DeclareForm(0x26, VarForm::U32);
+  radios.sink().vars.DeclareForm(tokenvar::kTransponderCode, VarForm::U32);
   const Image& strip = *radios.module().Bitmap(289);
   const Image& window = *radios.module().Bitmap(290);
   constexpr int kDigitStep = 23;  // strip rows from one digit to the next
@@ -365,7 +341,7 @@ TEST(RenderMovingImage, DrumShowsTheDigitItsValueSelects) {
 
   const std::vector<std::vector<int>> drums = {{0}, {0, 0}, {0, 0, 0}, {0, 0, 0, 0}};  // units .. thousands
   for (uint32_t code : {0x1200u, 0x7777u, 0x1207u, 0x9380u, 0x0000u}) {
-    radios.sink().vars.Set(0x26, code);
+    radios.sink().vars.Set(tokenvar::kTransponderCode, code);
     auto gauge = radios.NewInstance("RadioTrans");
     radios.Update(*gauge);
     SurfacePtr drawn = Draw(*gauge);
@@ -466,7 +442,7 @@ TEST(RenderSprite, HsiDeviationBarSlidesAcrossItsOwnTurnedAxis) {
   const double full = 63 * 0.632813;
   for (const Case& c : {Case{0, 63, true, full}, Case{0, -63, true, -full}, Case{0, 0, true, 0},
                         Case{90, 63, false, full}, Case{90, -63, false, -full}}) {
-    hsi.sink().vars.Set(0x54, 0);  // heading
+    hsi.sink().vars.Set(tokenvar::kGyroHeading, 0);  // heading
     hsi.sink().vars.Set(bar->rotation_var.id, c.course);
     hsi.sink().vars.Set(bar->x_var.id, c.cdi);
     auto gauge = hsi.NewInstance("hsi");
@@ -499,7 +475,7 @@ TEST(RenderSlider, GlideslopePointerMovesFiftyPixelsPerUnit) {
   };
   for (const Case& c : {Case{0, 0}, Case{0.5, 25}, Case{1, 50}, Case{1.7, 50}, Case{-1, -50}, Case{-2, -50}}) {
     hsi.sink().vars.Set(pointer->y_var.id, c.glideslope);
-    hsi.sink().vars.Set(0x354, 1);  // the GS flag hidden: it lies over the pointer's track
+    hsi.sink().vars.Set(tokenvar::kHsiGlideslopeValid, 1);  // the GS flag hidden: it lies over the pointer's track
     auto gauge = hsi.NewInstance("hsi");
     hsi.Update(*gauge);
     SurfacePtr drawn = Draw(*gauge);
@@ -659,8 +635,8 @@ TEST(RenderText, HighlightedCharactersTakeTheHighlightColourWhileTheirSelectionI
 
 TEST(RenderFailure, CoveredElementsLieUnderADarkCover) {
   TestModule radios("Radios");
-  radios.sink().vars.DeclareForm(0x17, VarForm::U32);
-  radios.sink().vars.Set(0x17, 0x2345);
+  radios.sink().vars.DeclareForm(tokenvar::kCom1ActiveFrequency, VarForm::U32);
+  radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x2345);
   auto gauge = radios.NewInstance("RadioComNav1");
   radios.Update(*gauge);
   SurfacePtr normal = Draw(*gauge);
@@ -772,230 +748,6 @@ TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
       EXPECT_EQ(PixelAt(drawn.get(), 5, 5), PixelAt(normal.get(), 5, 5)) << std::hex << id << " = " << v;
       hsi.sink().vars.Set(id, 0);
     }
-}
-
-// ---------------------------------------------------------------------------
-// Windows
-
-TEST(RenderWindow, PlacesAndScalesAGaugeAndReportsItsRectangle) {
-  TestModule radios("Radios");
-  radios.sink().vars.DeclareForm(0x26, VarForm::U32);
-  auto gauge = radios.NewInstance("RadioTrans");
-  const int w = gauge->width(), h = gauge->height();
-  const Rect whole{0, 0, 1000, 400};
-  struct Case {
-    double width, height;
-    Rect expected;
-  };
-  for (const Case& c : {Case{0, 0, {10, 20, w, h}}, Case{w / 2.0, 0, {10, 20, int(std::lround(w / 2.0)), int(std::lround(h / 2.0))}},
-                        Case{0, h * 2.0, {10, 20, w * 2, h * 2}}, Case{100, 50, {10, 20, 100, 50}}}) {
-    radios.sink().vars.Set(0x26, 0x1200);
-    radios.Update(*gauge);
-    WindowCanvas window(whole.width, whole.height);
-    window.Place(gauge.get(), 10, 20, c.width, c.height);
-    EXPECT_EQ(window.Render({}), std::vector<Rect>{whole});
-    radios.Update(*gauge);  // nothing changed
-    EXPECT_TRUE(window.Render({}).empty()) << "placed " << c.width << " x " << c.height;
-    radios.sink().vars.Set(0x26, 0x4321);
-    radios.Update(*gauge);
-    EXPECT_EQ(window.Render({}), std::vector<Rect>{c.expected}) << "placed " << c.width << " x " << c.height;
-
-    int outside = 0, inside = 0;
-    for (int y = 0; y < whole.height; ++y) {
-      for (int x = 0; x < whole.width; ++x) {
-        if (Alpha(PixelAt(window.surface(), x, y)) == 0) continue;
-        const bool in = x >= c.expected.x && y >= c.expected.y && x < c.expected.x + c.expected.width &&
-                        y < c.expected.y + c.expected.height;
-        ++(in ? inside : outside);
-      }
-    }
-    EXPECT_EQ(outside, 0) << "placed " << c.width << " x " << c.height;
-    EXPECT_GT(inside, c.expected.width * c.expected.height / 2) << "placed " << c.width << " x " << c.height;
-  }
-}
-
-TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
-  TestModule radios("Radios");
-  for (uint32_t id : {0x26u, 0x10u, 0x17u, 0x18u}) radios.sink().vars.DeclareForm(id, VarForm::U32);
-  radios.sink().vars.Set(0x26, 0x1200);
-  radios.sink().vars.Set(0x10, 0x0350);
-  auto trans = radios.NewInstance("RadioTrans");
-  auto adf = radios.NewInstance("RadioAdf");
-  auto comnav = radios.NewInstance("RadioComNav1");
-  std::vector<GaugeInstance*> gauges = {trans.get(), adf.get(), comnav.get()};
-  auto update = [&] {
-    for (GaugeInstance* g : gauges) radios.Update(*g);
-  };
-  Image ground{2, 2, {0x202830, 0x303840, 0x404850, 0x505860}};
-  auto place = [&](WindowCanvas& w) {
-    w.SetBackground(ground);
-    w.Place(trans.get(), 0, 0);
-    w.Place(adf.get(), 0, 140, 300);  // scaled, keeping proportions
-    w.Place(comnav.get(), 250, 140, 300, 200);  // over the ADF's right end
-  };
-  const Rect trans_rect{0, 0, trans->width(), trans->height()};
-  const Rect adf_rect{0, 140, 300, static_cast<int>(std::lround(300.0 * adf->height() / adf->width()))};
-  const Rect comnav_rect{250, 140, 300, 200};
-  ASSERT_TRUE(adf_rect.Overlaps(comnav_rect));
-  WindowCanvas incremental(700, 400);
-  place(incremental);
-  update();
-  incremental.Render({});
-
-  struct Step {
-    std::function<void()> change;
-    std::vector<Rect> dirty;
-  };
-  const std::vector<Step> steps = {
-      {[&] { radios.sink().vars.Set(0x26, 0x7777); }, {trans_rect}},
-      {[&] { radios.sink().vars.Set(0x10, 0x0951); }, {adf_rect}},
-      {[] {}, {}},
-      {[&] { radios.sink().vars.Set(0x26, 0x1201), radios.sink().vars.Set(0x17, 0x1800); }, {trans_rect, comnav_rect}},
-      {[&] { incremental.SetSelections(comnav.get(), {4}); }, {comnav_rect}},
-      // Overlapping changes come back as one rectangle, sent once.
-      {[&] { radios.sink().vars.Set(0x10, 0x0222), radios.sink().vars.Set(0x17, 0x1901); },
-       {adf_rect.Union(comnav_rect)}},
-  };
-  for (size_t i = 0; i < steps.size(); ++i) {
-    steps[i].change();
-    update();
-    EXPECT_EQ(incremental.Render({}), steps[i].dirty) << "step " << i;
-
-    WindowCanvas full(700, 400);
-    place(full);
-    if (i >= 4) full.SetSelections(comnav.get(), {4});
-    full.Render({});
-    EXPECT_EQ(DifferencesWhere(incremental.surface(), full.surface(), [](int, int) { return true; }), 0)
-        << "step " << i << ": the incremental frame differs from a full one";
-  }
-  // New options redraw the whole window.
-  RenderOptions night;
-  night.night = true;
-  EXPECT_EQ(incremental.Render(night), (std::vector<Rect>{{0, 0, 700, 400}}));
-}
-
-TEST(RenderWindow, SelectionsOfOneGaugeLightOnlyItsOwnDigits) {
-  TestModule radios("Radios");
-  radios.sink().vars.DeclareForm(0x17, VarForm::U32);
-  radios.sink().vars.Set(0x17, 0x2345);
-  auto tuned = radios.NewInstance("RadioComNav1");
-  auto other = radios.NewInstance("RadioComNav1");
-  radios.Update(*tuned);
-  radios.Update(*other);
-  const int w = tuned->width(), h = tuned->height();
-  WindowCanvas window(2 * w, h);
-  window.Place(tuned.get(), 0, 0);
-  window.Place(other.get(), w, 0);
-  window.Render({});
-  auto* com = radios.As<StringElement>("RadioComNav1", {0});
-  auto white_in_com = [&](int left) {
-    int white = 0;
-    for (int y = com->base.position.y; y < com->base.position.y + int(com->box_height); ++y)
-      for (int x = com->base.position.x; x < com->base.position.x + int(com->box_width); ++x)
-        if (Bright(PixelAt(window.surface(), left + x, y)) && Channel(PixelAt(window.surface(), left + x, y), 0) > 200)
-          ++white;
-    return white;
-  };
-  struct Step {
-    std::set<int> selections;
-    bool lit;
-  };
-  for (const Step& step : {Step{{4}, true}, Step{{4}, true}, Step{{}, false}}) {
-    const bool changes = (white_in_com(0) > 0) != step.lit;
-    const std::vector<Rect> dirty = changes ? std::vector<Rect>{{0, 0, w, h}} : std::vector<Rect>{};
-    window.SetSelections(tuned.get(), step.selections);
-    radios.Update(*tuned);
-    radios.Update(*other);
-    EXPECT_EQ(window.Render({}), dirty) << ::testing::PrintToString(step.selections);
-    EXPECT_EQ(white_in_com(0) > 0, step.lit) << ::testing::PrintToString(step.selections);
-    EXPECT_EQ(white_in_com(w), 0) << "the other radio lights too";
-  }
-}
-
-TEST(RenderWindow, EachPictureIsConvertedOnceWhateverTheFrames) {
-  TestModule radios("Radios");
-  auto gauge = radios.NewInstance("RadioTrans");
-  auto renderer = std::make_shared<GaugeRenderer>();
-  WindowCanvas window(500, 200, renderer);
-  window.Place(gauge.get(), 0, 0);
-  radios.Update(*gauge);
-  window.Render({});
-  const size_t after_first = renderer->pictures().built();
-  EXPECT_GT(after_first, 0u);
-  for (uint32_t code : {0x1234u, 0x5678u, 0x0000u}) {
-    radios.sink().vars.Set(0x26, code);
-    radios.Update(*gauge);
-    window.Render({}, true);
-  }
-  EXPECT_EQ(renderer->pictures().built(), after_first);
-}
-
-TEST(RenderWindow, WritesAndReadsBackPng) {
-  TestModule radios("Radios");
-  auto gauge = radios.NewInstance("RadioAdf");
-  radios.Update(*gauge);
-  WindowCanvas window(gauge->width(), gauge->height());
-  window.Place(gauge.get(), 0, 0);
-  window.Render({});
-  const std::string path = ::testing::TempDir() + "render_test_adf.png";
-  window.WritePng(path);
-  WindowCanvas reread(gauge->width(), gauge->height());
-  reread.SetBackground(path);
-  reread.Render({});
-  EXPECT_EQ(DifferencesWhere(window.surface(), reread.surface(), [&](int x, int y) {
-              return Alpha(PixelAt(window.surface(), x, y)) == 0xFF;
-            }),
-            0);
-  EXPECT_THROW(reread.SetBackground(path + ".missing"), std::runtime_error);
-}
-
-// Cairo cannot make a surface 32768 pixels or more a side; a window or a
-// gauge that large is refused with its size instead of drawn into nothing.
-TEST(RenderWindow, APictureTooLargeToDrawIsAnErrorNotACrash) {
-  TestModule radios("Radios");
-  auto gauge = radios.NewInstance("RadioAdf");
-  radios.Update(*gauge);
-  const struct {
-    int window_width, window_height, gauge_width, gauge_height;
-    std::string size;
-  } cases[] = {
-      {40000, 10, 0, 0, "40000 x 10"},
-      {100000, 100000, 0, 0, "100000 x 100000"},
-      {10, 32768, 0, 0, "10 x 32768"},
-      {100, 100, 40000, 20, "40000 x 20"},
-  };
-  for (const auto& c : cases) {
-    try {
-      WindowCanvas window(c.window_width, c.window_height);
-      window.SetBackground(Image{2, 2, std::vector<uint32_t>(4, 0x336699)});
-      window.Place(gauge.get(), 0, 0, c.gauge_width, c.gauge_height);
-      window.Render({});
-      ADD_FAILURE() << c.size << ": drawn";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("cannot make a picture of " + c.size + " pixels"), std::string::npos)
-          << e.what();
-    }
-  }
-}
-
-// A picture that cannot be decoded makes the frame fail with an error
-// naming it; the Cairo context it was drawn with goes all the same (the
-// sanitizer build's leak check fails this test if it stays).
-TEST(RenderWindow, AnUndecodablePictureFailsTheFrameAndLeavesNoContextBehind) {
-  auto module = LoadedModule::Load(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_8.gau");
-  test::RecordingSink sink;
-  const ActiveSink active(&sink);
-  GaugeInstance gauge(*module, module->gauge("Same"), &sink, 1);
-  gauge.Update({sink.vars, FailureSet{}, &sink});
-  ASSERT_EQ(gauge.width(), 2) << "the base picture decodes";
-  WindowCanvas window(4, 4);
-  window.Place(&gauge, 1, 1);
-  try {
-    window.Render({});
-    ADD_FAILURE() << "a frame was drawn from a picture that cannot be decoded";
-  } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("bitmap 2"), std::string::npos) << e.what();
-  }
 }
 
 }  // namespace

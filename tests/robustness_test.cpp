@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(Extremes, UpdatesAndClicksStayInBounds) {
       const MouseMap map = m.Mouse(g->name);
       for (const PlacedArea& child : map.children()) {
         const Box& b = child.box;
-        for (uint32_t flags : {kMouseLeftSingle, kMouseDrag}) {
+        for (uint32_t flags : {mouseflags::kLeftSingle, mouseflags::kDrag}) {
           Click(map, b.x, b.y, flags, m.sink());
           Click(map, b.x + b.w - 1, b.y + b.h - 1, flags, m.sink());
         }

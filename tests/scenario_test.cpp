@@ -13,6 +13,7 @@
 
 #include "model/catalogue.h"
 #include "scenario/scenario.h"
+#include "vocabulary.h"
 
 namespace vantor {
 namespace {
@@ -226,11 +227,11 @@ TEST_F(ScenarioFiles, ApplySetsEveryTrackAndDurationIsTheLastKey) {
   VariableStore vars;
   vars.Set(0x999, 7);
   s.Apply(30, vars);
-  EXPECT_EQ(vars.Get(0x186), 1200);
-  EXPECT_EQ(vars.Get(0x84), 0);
+  EXPECT_EQ(vars.Get(tokenvar::kEngineRpm), 1200);
+  EXPECT_EQ(vars.Get(tokenvar::kKeySwitch), 0);
   s.Apply(120, vars);
-  EXPECT_EQ(vars.Get(0x186), 2400);
-  EXPECT_EQ(vars.Get(0x84), 3);
+  EXPECT_EQ(vars.Get(tokenvar::kEngineRpm), 2400);
+  EXPECT_EQ(vars.Get(tokenvar::kKeySwitch), 3);
   EXPECT_EQ(vars.Get(0x999), 7);  // a variable no track names is left alone
 }
 

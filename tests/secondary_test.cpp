@@ -9,6 +9,7 @@
 
 #include "support/mouse_rows.h"
 #include "support/test_host.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
@@ -114,8 +115,8 @@ struct VariableRow {
 
 TEST_F(Vantor3, ElementVariables) {
   const VariableRow rows[] = {
-      {"Vor2rpm", 1, 0, 1},     {"Vor2rpm", 2, 0x186, 0}, {"Vor2rpm", 3, 0, 1}, {"Vor2rpm", 5, 0x34, 3},
-      {"Vor2rpm", 6, 0x32, 0},  {"Man2", 1, 0, 1},        {"Man2", 2, 0x187, 0}, {"Egt", 1, 0x19D, 0},
+      {"Vor2rpm", 1, 0, 1},     {"Vor2rpm", 2, tokenvar::kEngineRpm, 0}, {"Vor2rpm", 3, 0, 1}, {"Vor2rpm", 5, tokenvar::kNav2ToFrom, 3},
+      {"Vor2rpm", 6, tokenvar::kNav2CdiDeviation, 0},  {"Man2", 1, 0, 1},        {"Man2", 2, tokenvar::kManifoldPressure, 0}, {"Egt", 1, tokenvar::kExhaustGasTemperature, 0},
       {"TrimMove", 1, 0, 5},
   };
   for (const VariableRow& r : rows) {
@@ -183,8 +184,8 @@ TEST_F(Vantor3, MouseListsAsStored) {
                   {{kMouseParent, 0, 0, 0, 0, -1, 0, 0, 0, false},
                    {kMouseChild, 50, 50, 200, 200, 5, 0, 0x20000000, 0, true},
                    {kMouseParent, 2, 232, 64, 64, -1, 43891, 0, 0, false},
-                   {kMouseChild, 0, 0, 32, 64, 2, 0, 0x20200000, 0x10080, false},
-                   {kMouseChild, 32, 0, 32, 64, 1, 0, 0x20200000, 0x10081, false},
+                   {kMouseChild, 0, 0, 32, 64, 2, 0, 0x20200000, keyevent::kNav2ObsDown, false},
+                   {kMouseChild, 32, 0, 32, 64, 1, 0, 0x20200000, keyevent::kNav2ObsUp, false},
                    kEndParent, kEndParent, kEndList});
   ExpectMouseList(m.Gauge("Man2")->mouse, "Man2",
                   {{kMouseParent, 0, 0, 0, 0, -1, 43846, 0, 0, false},
@@ -283,7 +284,7 @@ TEST_F(Vantor3, Vor2rpmRpmClamp) {
   } cases[] = {{-50, 0}, {-0.001, 0}, {0, 0}, {1234.5, 1234.5}, {3000, 3000}, {3000.001, 3000}, {3200, 3000},
                {-kInf, 0}, {kInf, 3000}};
   for (auto c : cases) {
-    m.sink().vars.Set(0x186, c.rpm);
+    m.sink().vars.Set(tokenvar::kEngineRpm, c.rpm);
     EXPECT_EQ(m.CallValue(needle), c.shown) << "RPM " << c.rpm;
   }
 }
@@ -295,7 +296,7 @@ TEST_F(Vantor3, Vor2rpmNeedleRestsOnTheEndPoints) {
     int x, y;
   } cases[] = {{-50, 114, 260}, {3200, 193, 258}, {1500, 147, 32}};
   for (auto c : cases) {
-    m.sink().vars.Set(0x186, c.rpm);
+    m.sink().vars.Set(tokenvar::kEngineRpm, c.rpm);
     auto instance = m.NewInstance("Vor2rpm");
     m.Update(*instance);
     const double expected = std::atan2(c.y - 150.0, c.x - 150.0) * kDegrees;
@@ -306,7 +307,7 @@ TEST_F(Vantor3, Vor2rpmNeedleRestsOnTheEndPoints) {
 // The receiver's state is read from the low word alone, even when the host
 // stores a wider number.
 TEST_F(Vantor3, Vor2rpmToFromFrames) {
-  m.sink().vars.DeclareForm(0x34, VarForm::U32);
+  m.sink().vars.DeclareForm(tokenvar::kNav2ToFrom, VarForm::U32);
   auto* flag = Depth("Vor2rpm", 5);
   const struct {
     double state;
@@ -317,7 +318,7 @@ TEST_F(Vantor3, Vor2rpmToFromFrames) {
       {0x10002, 1, "FROM (low word 2)"}, {0x10000, 2, "OFF (low word 0)"}, {0xFFFF, -1, "nothing"},
   };
   for (auto c : cases) {
-    m.sink().vars.Set(0x34, c.state);
+    m.sink().vars.Set(tokenvar::kNav2ToFrom, c.state);
     EXPECT_EQ(m.CallValue(flag), c.frame) << "state " << c.state << " should show " << c.shows;
   }
 }
@@ -406,7 +407,7 @@ TEST_F(Vantor3, Vor2rpmKnobWorksUnderBothInstruments) {
     m.Click("Vor2rpm", 34, 232);    // right half, first pixel
     m.Click("Vor2rpm", 65, 295);    // right half, last pixel
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {0x10080, 0}, {0x10080, 0}, {0x10081, 0}, {0x10081, 0}};
+        {keyevent::kNav2ObsDown, 0}, {keyevent::kNav2ObsDown, 0}, {keyevent::kNav2ObsUp, 0}, {keyevent::kNav2ObsUp, 0}};
     EXPECT_EQ(m.sink().key_events, expected) << (tachometer ? "tachometer" : "VOR") << " shown";
   }
 }
@@ -417,7 +418,7 @@ TEST_F(Vantor3, Vor2rpmKnobWorksUnderBothInstruments) {
 TEST_F(Vantor3, Man2PressureValue) {
   auto* needle = Depth("Man2", 2);
   const double standard_atmosphere = 2116.2166;  // lb/ft²
-  m.sink().vars.Set(0x187, standard_atmosphere);
+  m.sink().vars.Set(tokenvar::kManifoldPressure, standard_atmosphere);
   EXPECT_NEAR(m.CallValue(needle), 29.92, 0.005) << "one standard atmosphere";
   const struct {
     double lb_ft2, inhg;
@@ -426,7 +427,7 @@ TEST_F(Vantor3, Man2PressureValue) {
       {2475, 2475 * 0.014139},       {2476, 35},   {3000, 35},                  {1e12, 35}, {kInf, 35},
   };
   for (auto c : cases) {
-    m.sink().vars.Set(0x187, c.lb_ft2);
+    m.sink().vars.Set(tokenvar::kManifoldPressure, c.lb_ft2);
     EXPECT_EQ(m.CallValue(needle), c.inhg) << c.lb_ft2 << " lb/ft²";
   }
 }
@@ -475,7 +476,7 @@ TEST_F(Vantor3, EgtValue) {
                {2159.67, 1700},  {2159.68, 1700},  {2500, 1700},     {1859.67, 1400},  {kInf, 1700},
                {-kInf, 500}};
   for (auto c : cases) {
-    m.sink().vars.Set(0x19D, c.rankine);
+    m.sink().vars.Set(tokenvar::kExhaustGasTemperature, c.rankine);
     EXPECT_NEAR(m.CallValue(needle), c.fahrenheit, 1e-9) << c.rankine << " °R";
   }
 }
@@ -507,7 +508,7 @@ class TrimWheel : public Vantor3 {
   ActiveSink active{&sink};
 
   double Frame(double trim) {
-    sink.vars.Set(0x30F, trim);
+    sink.vars.Set(tokenvar::kElevatorTrim, trim);
     auto* wheel = m.As<IconElement>("TrimMove", {0});
     return wheel->value(&wheel->base);
   }
@@ -572,7 +573,7 @@ TEST_F(TrimWheel, TwoCopiesShareOneCounter) {
   auto left = m.NewInstance("TrimMove");
   auto right = m.NewInstance("TrimMove");
   auto frame = [&](GaugeInstance& g, int reading) {
-    sink.vars.Set(0x30F, TrimFor(reading));
+    sink.vars.Set(tokenvar::kElevatorTrim, TrimFor(reading));
     g.Update({sink.vars, {}, &sink});
     return g.elements()[1].frame;
   };
@@ -608,7 +609,7 @@ TEST_F(Vantor3, WindowButtonsCloseThenOpen) {
   for (const auto& b : buttons) {
     for (auto [x, y] : {std::pair{0, 0}, std::pair{15, 15}, std::pair{29, 29}}) {
       WindowSink sink;
-      const ClickOutcome out = Click(m.Mouse(b.button), x, y, kMouseLeftSingle, sink);
+      const ClickOutcome out = Click(m.Mouse(b.button), x, y, mouseflags::kLeftSingle, sink);
       SCOPED_TRACE(::testing::Message() << b.button << " at (" << x << ", " << y << ")");
       ASSERT_EQ(out.hit.kind, MouseHit::Handler);
       EXPECT_EQ(out.result, 1000 + static_cast<int32_t>(b.opens));

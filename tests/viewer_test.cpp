@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "viewer/picture.h"
 #include "viewer/server.h"
 #include "viewer/state.h"
+#include "vocabulary.h"
 
 namespace vantor {
 namespace {
@@ -118,9 +120,9 @@ TEST(HitMap, NamesTheChildAClickReaches) {
     const PlacedArea& child = g.mouse->children()[a.child];
     EXPECT_EQ(a.mouse_flags, child.rect->mouse_flags);
     // A click in the area reaches that lever's handler and no other.
-    const ClickReport r = panel->Click(0, a.rect.x, a.rect.y, kMouseLeftSingle);
+    const ClickReport r = panel->Click(0, a.rect.x, a.rect.y, mouseflags::kLeftSingle);
     ASSERT_EQ(r.key_events.size(), 1u);
-    const uint32_t lever_event[] = {0x1011c, 0x100e7, 0x1017f};
+    const uint32_t lever_event[] = {keyevent::kThrottleLeverSet, keyevent::kPropellerLeverSet, keyevent::kMixtureLeverSet};
     EXPECT_EQ(r.key_events[0].first, lever_event[a.child]);
   }
   EXPECT_EQ(lever_children, (std::set<int>{0, 1, 2}));
@@ -441,6 +443,28 @@ TEST_F(ViewerServer, ServesOnlyThePagesOwnFiles) {
   }
 }
 
+// The page reads the mouse flags and cursors from the host rather than
+// keeping its own copy of the numbers.
+TEST_F(ViewerServer, ServesTheMouseFlagsAndCursorsTheModulesBuildWith) {
+  auto r = client_->Get("/vocabulary.js");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+  const std::pair<const char*, uint32_t> flags[] = {
+      {"LEFT_SINGLE", mouseflags::kLeftSingle}, {"REPEAT", mouseflags::kRepeat}, {"DRAG", mouseflags::kDrag}};
+  for (auto [name, value] : flags) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%s: 0x%08x", name, value);
+    EXPECT_NE(r->body.find(entry), std::string::npos) << entry << " missing from\n" << r->body;
+  }
+  const std::pair<const char*, int32_t> shapes[] = {
+      {"RAISE", cursors::kRaise}, {"LOWER", cursors::kLower}, {"PUSH", cursors::kPush}};
+  for (auto [name, value] : shapes) {
+    const std::string entry = std::string(name) + ": " + std::to_string(value);
+    EXPECT_NE(r->body.find(entry), std::string::npos) << entry << " missing from\n" << r->body;
+  }
+}
+
 TEST_F(ViewerServer, UnknownEndpointsAndMethodsAnswerInJson) {
   const std::pair<httplib::Result, int> cases[] = {
       {client_->Get("/api/nothing"), 404},
@@ -564,7 +588,7 @@ TEST_F(ViewerServer, ChangesGoThroughToThePanel) {
   const json t = json::parse(tune->body);
   EXPECT_EQ(t["hit"], "event");
   EXPECT_EQ(t["cursor"], 1);
-  EXPECT_EQ(t["key_events"], json::parse(R"([{"event": 65637, "value": 0}])"));  // 0x10065
+  EXPECT_EQ(t["key_events"], json::parse(R"([{"event": 65637, "value": 0}])"));  // keyevent::kCom1MhzUp
   EXPECT_EQ(Value("COM1_ACTIVE_FREQUENCY"), 0x2380);
 
   EXPECT_EQ(Post("/api/failure", R"({"key": 9, "failed": true})")->status, 200);

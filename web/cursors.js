@@ -1,7 +1,10 @@
-// The pointer shapes behind the gauges' cursor numbers: 1 raises a value,
-// 2 lowers it, 5 presses a button, switch or lever. Raise and lower get a
-// drawn cursor (a plus or a minus with an arrow, as a knob's halves turn),
-// with the nearest system shape behind it for browsers that cannot draw one.
+// The pointer shapes behind the gauges' cursor numbers (vocabulary.js,
+// served by the host): raise a value, lower it, press a button, switch or
+// lever. Raise and lower get a drawn cursor (a plus or a minus with an
+// arrow, as a knob's halves turn), with the nearest system shape behind it
+// for browsers that cannot draw one.
+
+import { CURSORS as CURSOR } from './vocabulary.js';
 
 function drawn(svg, fallback) {
   return `url("data:image/svg+xml,${encodeURIComponent(svg)}") 12 12, ${fallback}`;
@@ -13,12 +16,12 @@ const post = "<path d='M12 8.5v7' stroke='#ffc44d' stroke-width='2.4' stroke-lin
 const svg = (body) => `<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>${body}</svg>`;
 
 export const CURSORS = {
-  1: drawn(svg(`<path d='M12 0l4 4h-8z' fill='#f4f6f8'/>${ring}${bar}${post}`), 'n-resize'),
-  2: drawn(svg(`<path d='M12 24l4-4h-8z' fill='#f4f6f8'/>${ring}${bar}`), 's-resize'),
-  5: 'pointer',
+  [CURSOR.RAISE]: drawn(svg(`<path d='M12 0l4 4h-8z' fill='#f4f6f8'/>${ring}${bar}${post}`), 'n-resize'),
+  [CURSOR.LOWER]: drawn(svg(`<path d='M12 24l4-4h-8z' fill='#f4f6f8'/>${ring}${bar}`), 's-resize'),
+  [CURSOR.PUSH]: 'pointer',
 };
 
-export const CURSOR_NAMES = { 1: 'raise', 2: 'lower', 5: 'press' };
+export const CURSOR_NAMES = { [CURSOR.RAISE]: 'raise', [CURSOR.LOWER]: 'lower', [CURSOR.PUSH]: 'press' };
 
 // The CSS cursor over an area; areas with only a help text keep the arrow.
 export function cursorFor(area) {

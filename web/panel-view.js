@@ -5,9 +5,10 @@
 
 import { get, post, Sequence } from './api.js';
 import { cursorFor } from './cursors.js';
+import { MOUSE_FLAGS } from './vocabulary.js';
 
-const REPEAT_FLAG = 0x00200000;  // the child acts again while the button is held
-const DRAG_FLAG = 0x00800000;    // the child follows the pointer while the button is held
+const REPEAT_FLAG = MOUSE_FLAGS.REPEAT;  // the child acts again while the button is held
+const DRAG_FLAG = MOUSE_FLAGS.DRAG;      // the child follows the pointer while the button is held
 // The key switch springs back from START half a second after its last turn:
 // a held button repeats well inside that.
 const REPEAT_DELAY_MS = 300;

@@ -166,7 +166,7 @@ class Console {
     const int32_t x = IntegerIn(Member(arg, "x"), "x", -kClickReach, kClickReach);
     const int32_t y = IntegerIn(Member(arg, "y"), "y", -kClickReach, kClickReach);
     const MouseMap map(g.header()->mouse, g.width(), g.height());
-    const ClickOutcome out = vantor::Click(map, x, y, kMouseLeftSingle, sink_);
+    const ClickOutcome out = vantor::Click(map, x, y, mouseflags::kLeftSingle, sink_);
     return {{"ok", true},
             {"hit", HitKindName(out.hit.kind)},
             {"cursor", out.hit.cursor},

@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "gauge.h"
+#include "vocabulary.h"
 
 namespace vantor {
-
-// Mouse actions as the host reports them to children and handlers.
-inline constexpr uint32_t kMouseLeftSingle = 0x20000000;  // a click
-inline constexpr uint32_t kMouseRepeat = 0x00200000;      // held down: repeats
-inline constexpr uint32_t kMouseDrag = 0x00800000;        // moved while held
 
 struct Box {
   int32_t x = 0, y = 0, w = 0, h = 0;

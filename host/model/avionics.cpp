@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/catalogue.h"
+#include "vocabulary.h"
 
 namespace vantor {
 namespace {
@@ -14,25 +15,25 @@ namespace {
 constexpr struct {
   uint32_t event, var;
 } kSwitches[] = {
-  {0x10018, 0x00b},  // strobe toggle
-  {0x10023, 0x16d},  // carburettor heat knob
-  {0x100d6, 0x00a},  // panel lights wheel
-  {0x100d7, 0x00e},  // landing light
-  {0x10142, 0x00d},  // pitot heat
-  {0x102bd, 0x16f},  // fuel pump
-  {0x102bf, 0x170},  // anti-collision beacon
-  {0x102c1, 0x16c},  // BAT half of the master rocker
-  {0x102c2, 0x16b},  // ALT half of the master rocker
-  {0x102f5, 0x2e4},  // avionics master
-  {0x10347, 0x350},  // N/G key: the HSI follows NAV 1 or the GPS
-  {0x1034b, 0x26b},  // navigation lights
-  {0x1039f, 0x36a},  // audio COM1
-  {0x103a0, 0x36b},  // audio COM2
-  {0x10132, 0x36d},  // audio NAV1
-  {0x10133, 0x36e},  // audio NAV2
-  {0x10134, 0x36f},  // audio DME
-  {0x10136, 0x370},  // audio ADF
-  {0x103ad, 0x371},  // audio MKR
+  {keyevent::kStrobeLightsToggle,   tokenvar::kStrobeLights},      // strobe toggle
+  {keyevent::kCarbHeatToggle,       tokenvar::kCarbHeat},          // carburettor heat knob
+  {keyevent::kPanelLightsToggle,    tokenvar::kPanelLights},       // panel lights wheel
+  {keyevent::kLandingLightsToggle,  tokenvar::kLandingLights},     // landing light
+  {keyevent::kPitotHeatToggle,      tokenvar::kPitotHeat},         // pitot heat
+  {keyevent::kFuelPumpToggle,       tokenvar::kFuelPump},          // fuel pump
+  {keyevent::kBeaconLightsToggle,   tokenvar::kBeaconLights},      // anti-collision beacon
+  {keyevent::kBatteryToggle,        tokenvar::kBatterySwitch},     // BAT half of the master rocker
+  {keyevent::kAlternatorToggle,     tokenvar::kAlternatorSwitch},  // ALT half of the master rocker
+  {keyevent::kAvionicsMasterToggle, tokenvar::kAvionicsMaster},    // avionics master
+  {keyevent::kGpsNavToggle,         tokenvar::kGpsDrivesNav},      // N/G key: the HSI follows NAV 1 or the GPS
+  {keyevent::kNavLightsToggle,      tokenvar::kNavLights},         // navigation lights
+  {keyevent::kAudioCom1Toggle,      tokenvar::kAudioCom1},         // audio COM1
+  {keyevent::kAudioCom2Toggle,      tokenvar::kAudioCom2},         // audio COM2
+  {keyevent::kAudioNav1Toggle,      tokenvar::kAudioNav1},         // audio NAV1
+  {keyevent::kAudioNav2Toggle,      tokenvar::kAudioNav2},         // audio NAV2
+  {keyevent::kAudioDmeToggle,       tokenvar::kAudioDme},          // audio DME
+  {keyevent::kAudioAdfToggle,       tokenvar::kAudioAdf},          // audio ADF
+  {keyevent::kAudioMarkerToggle,    tokenvar::kAudioMarker},       // audio MKR
 };
 
 // Fuel selector handle positions. 2 is shown as BOTH too but no click sets it.
@@ -40,18 +41,18 @@ constexpr struct {
   uint32_t event, var;
   double position;
 } kSelectors[] = {
-  {0x101a3, 0x133, 0},  // handle left: left tank
-  {0x101a5, 0x133, 1},  // handle up: both tanks
-  {0x101a6, 0x133, 3},  // handle right: right tank
+  {keyevent::kFuelSelectorLeft,  tokenvar::kFuelSelector, 0},  // handle left: left tank
+  {keyevent::kFuelSelectorBoth,  tokenvar::kFuelSelector, 1},  // handle up: both tanks
+  {keyevent::kFuelSelectorRight, tokenvar::kFuelSelector, 3},  // handle right: right tank
 };
 
 // Levers take the value the lever handler computed from the click height.
 constexpr struct {
   uint32_t event, var;
 } kLevers[] = {
-  {0x1011c, 0x080},  // throttle, black knob
-  {0x100e7, 0x081},  // propeller, blue knob
-  {0x1017f, 0x082},  // mixture, red knob
+  {keyevent::kThrottleLeverSet,  tokenvar::kThrottleLever},   // throttle, black knob
+  {keyevent::kPropellerLeverSet, tokenvar::kPropellerLever},  // propeller, blue knob
+  {keyevent::kMixtureLeverSet,   tokenvar::kMixtureLever},    // mixture, red knob
 };
 
 // Steps that stop at the ends of the variable's catalogued range.
@@ -59,13 +60,13 @@ constexpr struct {
   uint32_t event, var;
   double step;
 } kSteps[] = {
-  {0x10062, 0x084,   -1},  // key one position left: START, BOTH, L, R, OFF
-  {0x10063, 0x084,   +1},  // key one position right
-  {0x10164, 0x06d, +100},  // selected altitude up
-  {0x10165, 0x06d, -100},  // selected altitude down
-  {0x10166, 0x078, +100},  // vertical speed UP
-  {0x10167, 0x078, -100},  // vertical speed DN
-  {0x102be, 0x8001,  +1},  // primer stroke
+  {keyevent::kKeySwitchLeft,       tokenvar::kKeySwitch,                      -1},    // key one position left: START, BOTH, L, R, OFF
+  {keyevent::kKeySwitchRight,      tokenvar::kKeySwitch,                      +1},    // key one position right
+  {keyevent::kApAltitudeUp,        tokenvar::kAutopilotSelectedAltitude,      +100},  // selected altitude up
+  {keyevent::kApAltitudeDown,      tokenvar::kAutopilotSelectedAltitude,      -100},  // selected altitude down
+  {keyevent::kApVerticalSpeedUp,   tokenvar::kAutopilotSelectedVerticalSpeed, +100},  // vertical speed UP
+  {keyevent::kApVerticalSpeedDown, tokenvar::kAutopilotSelectedVerticalSpeed, -100},  // vertical speed DN
+  {keyevent::kPrimer,              tokenvar::kEnginePrimerStrokes,            +1},    // primer stroke
 };
 
 // Course and heading knobs turn through north. The HSI keeps its own copy
@@ -74,12 +75,12 @@ constexpr struct {
   uint32_t event, var, follower;
   double step;
 } kTurnKnobs[] = {
-  {0x1007e, 0x02d, 0x356, -1},  // HSI course knob, left half
-  {0x1007f, 0x02d, 0x356, +1},  // HSI course knob, right half
-  {0x10158, 0x06b, 0x357, -1},  // HSI heading knob, left half
-  {0x10157, 0x06b, 0x357, +1},  // HSI heading knob, right half
-  {0x10080, 0x036, 0,     -1},  // VOR 2 course knob, left half
-  {0x10081, 0x036, 0,     +1},  // VOR 2 course knob, right half
+  {keyevent::kNav1ObsDown,    tokenvar::kNav1Obs,             tokenvar::kHsiCourse,     -1},  // HSI course knob, left half
+  {keyevent::kNav1ObsUp,      tokenvar::kNav1Obs,             tokenvar::kHsiCourse,     +1},  // HSI course knob, right half
+  {keyevent::kHeadingBugDown, tokenvar::kAutopilotHeadingBug, tokenvar::kHsiHeadingBug, -1},  // HSI heading knob, left half
+  {keyevent::kHeadingBugUp,   tokenvar::kAutopilotHeadingBug, tokenvar::kHsiHeadingBug, +1},  // HSI heading knob, right half
+  {keyevent::kNav2ObsDown,    tokenvar::kNav2Obs,             0,                        -1},  // VOR 2 course knob, left half
+  {keyevent::kNav2ObsUp,      tokenvar::kNav2Obs,             0,                        +1},  // VOR 2 course knob, right half
 };
 
 // ---------------------------------------------------------------------------
@@ -102,22 +103,22 @@ constexpr struct {
   Knob knob;
   int direction;
 } kFrequencyKnobs[] = {
-  {0x10064, 0x017, &kComBand, Knob::Mhz,      -1},  // COM 1
-  {0x10065, 0x017, &kComBand, Knob::Mhz,      +1},
-  {0x10066, 0x017, &kComBand, Knob::Decimals, -1},
-  {0x10067, 0x017, &kComBand, Knob::Decimals, +1},
-  {0x10384, 0x366, &kComBand, Knob::Mhz,      -1},  // COM 2
-  {0x10385, 0x366, &kComBand, Knob::Mhz,      +1},
-  {0x10386, 0x366, &kComBand, Knob::Decimals, -1},
-  {0x10388, 0x366, &kComBand, Knob::Decimals, +1},
-  {0x10068, 0x018, &kNavBand, Knob::Mhz,      -1},  // NAV 1
-  {0x10069, 0x018, &kNavBand, Knob::Mhz,      +1},
-  {0x1006a, 0x018, &kNavBand, Knob::Decimals, -1},
-  {0x1006b, 0x018, &kNavBand, Knob::Decimals, +1},
-  {0x1006c, 0x01b, &kNavBand, Knob::Mhz,      -1},  // NAV 2
-  {0x1006d, 0x01b, &kNavBand, Knob::Mhz,      +1},
-  {0x1006e, 0x01b, &kNavBand, Knob::Decimals, -1},
-  {0x1006f, 0x01b, &kNavBand, Knob::Decimals, +1},
+  {keyevent::kCom1MhzDown, tokenvar::kCom1ActiveFrequency, &kComBand, Knob::Mhz,      -1},  // COM 1
+  {keyevent::kCom1MhzUp,   tokenvar::kCom1ActiveFrequency, &kComBand, Knob::Mhz,      +1},
+  {keyevent::kCom1KhzDown, tokenvar::kCom1ActiveFrequency, &kComBand, Knob::Decimals, -1},
+  {keyevent::kCom1KhzUp,   tokenvar::kCom1ActiveFrequency, &kComBand, Knob::Decimals, +1},
+  {keyevent::kCom2MhzDown, tokenvar::kCom2ActiveFrequency, &kComBand, Knob::Mhz,      -1},  // COM 2
+  {keyevent::kCom2MhzUp,   tokenvar::kCom2ActiveFrequency, &kComBand, Knob::Mhz,      +1},
+  {keyevent::kCom2KhzDown, tokenvar::kCom2ActiveFrequency, &kComBand, Knob::Decimals, -1},
+  {keyevent::kCom2KhzUp,   tokenvar::kCom2ActiveFrequency, &kComBand, Knob::Decimals, +1},
+  {keyevent::kNav1MhzDown, tokenvar::kNav1ActiveFrequency, &kNavBand, Knob::Mhz,      -1},  // NAV 1
+  {keyevent::kNav1MhzUp,   tokenvar::kNav1ActiveFrequency, &kNavBand, Knob::Mhz,      +1},
+  {keyevent::kNav1KhzDown, tokenvar::kNav1ActiveFrequency, &kNavBand, Knob::Decimals, -1},
+  {keyevent::kNav1KhzUp,   tokenvar::kNav1ActiveFrequency, &kNavBand, Knob::Decimals, +1},
+  {keyevent::kNav2MhzDown, tokenvar::kNav2ActiveFrequency, &kNavBand, Knob::Mhz,      -1},  // NAV 2
+  {keyevent::kNav2MhzUp,   tokenvar::kNav2ActiveFrequency, &kNavBand, Knob::Mhz,      +1},
+  {keyevent::kNav2KhzDown, tokenvar::kNav2ActiveFrequency, &kNavBand, Knob::Decimals, -1},
+  {keyevent::kNav2KhzUp,   tokenvar::kNav2ActiveFrequency, &kNavBand, Knob::Decimals, +1},
 };
 
 // Drum knobs advance one BCD digit; it wraps at the radix without a carry.
@@ -126,47 +127,35 @@ constexpr struct {
   int digit;  // 0 units ... 3 thousands
   int radix;
 } kDigitKnobs[] = {
-  {0x10073, 0x026, 3, 8},   // transponder thousands
-  {0x10074, 0x026, 2, 8},   // transponder hundreds
-  {0x10075, 0x026, 1, 8},   // transponder tens
-  {0x10076, 0x026, 0, 8},   // transponder units
-  {0x10071, 0x010, 1, 10},  // ADF tens
-  {0x10072, 0x010, 0, 10},  // ADF units
+  {keyevent::kTransponderThousandsUp, tokenvar::kTransponderCode, 3, 8},    // transponder thousands
+  {keyevent::kTransponderHundredsUp,  tokenvar::kTransponderCode, 2, 8},    // transponder hundreds
+  {keyevent::kTransponderTensUp,      tokenvar::kTransponderCode, 1, 8},    // transponder tens
+  {keyevent::kTransponderUnitsUp,     tokenvar::kTransponderCode, 0, 8},    // transponder units
+  {keyevent::kAdfTensUp,              tokenvar::kAdfFrequency,    1, 10},  // ADF tens
+  {keyevent::kAdfUnitsUp,             tokenvar::kAdfFrequency,    0, 10},  // ADF units
 };
 
-constexpr uint32_t kAdfSet = 0x100b2;  // the ADF hundreds knob sends the whole frequency
-constexpr uint32_t kAdfFrequency = 0x010;
 
 // ---------------------------------------------------------------------------
 // Autopilot. NAV, APR and REV steer the same way and exclude one another;
 // a mode button pressed with the autopilot off engages it in that mode.
 
-constexpr uint32_t kApButton = 0x1002c;
-constexpr uint32_t kApMaster = 0x067;
-
 constexpr struct {
   uint32_t event, var;
   bool lateral;
 } kApModes[] = {
-  {0x10106, 0x06a, false},  // HDG
-  {0x100c1, 0x069, true},   // NAV
-  {0x100bc, 0x070, true},   // APR
-  {0x100c0, 0x071, true},   // REV (back course)
-  {0x10107, 0x06c, false},  // ALT
+  {keyevent::kApHdgHold, tokenvar::kAutopilotHeadingHold,    false},  // HDG
+  {keyevent::kApNavHold, tokenvar::kAutopilotNavHold,        true},    // NAV
+  {keyevent::kApAprHold, tokenvar::kAutopilotApproachHold,   true},    // APR
+  {keyevent::kApBcHold,  tokenvar::kAutopilotBackCourseHold, true},    // REV (back course)
+  {keyevent::kApAltHold, tokenvar::kAutopilotAltitudeHold,   false},  // ALT
 };
 
 // ---------------------------------------------------------------------------
 // Power and engine
 
-constexpr uint32_t kKeySwitch = 0x084;
 constexpr double kKeyBoth = 3, kKeyStart = 4;
-constexpr uint32_t kBatterySwitch = 0x16c;
-constexpr uint32_t kAvionicsMaster = 0x2e4;
-constexpr uint32_t kEngineCombustion = 0x169;
-constexpr uint32_t kPrimerStrokes = 0x8001;
-constexpr uint32_t kMainBusFailure = 20;
-constexpr uint32_t kAvionicsBusFailure = 21;
-constexpr uint32_t kPowerFailureKeys[] = {kMainBusFailure, kAvionicsBusFailure};
+constexpr uint32_t kPowerFailureKeys[] = {failurekey::kMainBus, failurekey::kAvionicsBus};
 
 template <class Table>
 auto Row(const Table& table, uint32_t event) -> decltype(&table[0]) {
@@ -221,7 +210,38 @@ double Turned(double degrees, double step) {
   return turned < 0 ? turned + 360.0 : turned;
 }
 
+bool IsLateralMode(uint32_t var) {
+  return std::any_of(std::begin(kApModes), std::end(kApModes), [&](const auto& m) { return m.lateral && m.var == var; });
+}
+
+bool IsApMode(uint32_t var) {
+  return std::any_of(std::begin(kApModes), std::end(kApModes), [&](const auto& m) { return m.var == var; });
+}
+
 }  // namespace
+
+std::vector<uint32_t> KeyEventsChanging(uint32_t var) {
+  std::vector<uint32_t> events;
+  auto add_if = [&](uint32_t event, bool changes) {
+    if (changes) events.push_back(event);
+  };
+  for (const auto& r : kSwitches) add_if(r.event, r.var == var);
+  for (const auto& r : kSelectors) add_if(r.event, r.var == var);
+  for (const auto& r : kLevers) add_if(r.event, r.var == var);
+  for (const auto& r : kSteps) add_if(r.event, r.var == var);
+  for (const auto& r : kTurnKnobs) add_if(r.event, r.var == var || (r.follower != 0 && r.follower == var));
+  for (const auto& r : kFrequencyKnobs) add_if(r.event, r.var == var);
+  for (const auto& r : kDigitKnobs) add_if(r.event, r.var == var);
+  add_if(keyevent::kAdfSet, var == tokenvar::kAdfFrequency);
+  // The master drops every mode; a mode engages the master and drops the
+  // other lateral modes.
+  add_if(keyevent::kApMaster, var == tokenvar::kAutopilotMaster || IsApMode(var));
+  for (const auto& m : kApModes)
+    add_if(m.event, m.var == var || var == tokenvar::kAutopilotMaster || (m.lateral && IsLateralMode(var)));
+  std::sort(events.begin(), events.end());
+  events.erase(std::unique(events.begin(), events.end()), events.end());
+  return events;
+}
 
 Avionics::Avionics(VariableStore& vars) : vars_(vars) {}
 
@@ -236,7 +256,7 @@ bool Avionics::KeyEvent(uint32_t event, uint32_t value) {
     vars_.Set(l->var, Clamped(l->var, static_cast<int32_t>(value)));
   } else if (auto s = Row(kSteps, event)) {
     vars_.Set(s->var, Clamped(s->var, vars_.Get(s->var) + s->step));
-    if (s->var == kKeySwitch && vars_.Get(kKeySwitch) == kKeyStart) start_released_for_ = 0;
+    if (s->var == tokenvar::kKeySwitch && vars_.Get(tokenvar::kKeySwitch) == kKeyStart) start_released_for_ = 0;
   } else if (auto k = Row(kTurnKnobs, event)) {
     const double turned = Turned(vars_.Get(k->var), k->step);
     vars_.Set(k->var, turned);
@@ -249,16 +269,16 @@ bool Avionics::KeyEvent(uint32_t event, uint32_t value) {
     const uint32_t bcd = Bcd(vars_, d->var);
     const int digit = DigitOf(bcd, d->digit) + 1;
     vars_.Set(d->var, WithDigit(bcd, d->digit, digit < d->radix ? digit : 0));
-  } else if (event == kAdfSet) {
-    if (ValidBcd(value & 0xFFFF) && (value >> 16) == 0) vars_.Set(kAdfFrequency, value);
-  } else if (event == kApButton) {
-    toggle(kApMaster);
-    if (vars_.Get(kApMaster) == 0)
+  } else if (event == keyevent::kAdfSet) {  // the ADF hundreds knob sends the whole frequency
+    if (ValidBcd(value & 0xFFFF) && (value >> 16) == 0) vars_.Set(tokenvar::kAdfFrequency, value);
+  } else if (event == keyevent::kApMaster) {
+    toggle(tokenvar::kAutopilotMaster);
+    if (vars_.Get(tokenvar::kAutopilotMaster) == 0)
       for (const auto& mode : kApModes) vars_.Set(mode.var, 0);
   } else if (auto m = Row(kApModes, event)) {
     toggle(m->var);
     if (vars_.Get(m->var) != 0) {
-      vars_.Set(kApMaster, 1);
+      vars_.Set(tokenvar::kAutopilotMaster, 1);
       if (m->lateral)
         for (const auto& other : kApModes)
           if (other.lateral && other.var != m->var) vars_.Set(other.var, 0);
@@ -271,20 +291,20 @@ bool Avionics::KeyEvent(uint32_t event, uint32_t value) {
 
 void Avionics::Tick(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
-  if (vars_.Get(kKeySwitch) == kKeyStart) {
+  if (vars_.Get(tokenvar::kKeySwitch) == kKeyStart) {
     start_released_for_ += seconds;
-    if (start_released_for_ >= kStarterHoldSeconds) vars_.Set(kKeySwitch, kKeyBoth);
+    if (start_released_for_ >= kStarterHoldSeconds) vars_.Set(tokenvar::kKeySwitch, kKeyBoth);
   }
-  if (vars_.Get(kEngineCombustion) != 0) vars_.Set(kPrimerStrokes, 0);
+  if (vars_.Get(tokenvar::kEngineCombustion) != 0) vars_.Set(tokenvar::kEnginePrimerStrokes, 0);
 }
 
 void Avionics::PowerFailures(FailureSet& failures) const {
   // The alternator's field is fed from the battery bus, so the ALT half
   // alone powers nothing: the battery switch decides the main bus.
-  const bool main_bus = vars_.Get(kBatterySwitch) != 0;
-  const bool avionics_bus = main_bus && vars_.Get(kAvionicsMaster) != 0;
-  failures.Set(kMainBusFailure, !main_bus);
-  failures.Set(kAvionicsBusFailure, !avionics_bus);
+  const bool main_bus = vars_.Get(tokenvar::kBatterySwitch) != 0;
+  const bool avionics_bus = main_bus && vars_.Get(tokenvar::kAvionicsMaster) != 0;
+  failures.Set(failurekey::kMainBus, !main_bus);
+  failures.Set(failurekey::kAvionicsBus, !avionics_bus);
 }
 
 std::span<const uint32_t> Avionics::PowerFailureKeys() { return kPowerFailureKeys; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/failure_set.h"
 #include "core/variables.h"
@@ -41,5 +42,10 @@ class Avionics {
   VariableStore& vars_;
   double start_released_for_ = 0;  // seconds since the key was last turned to START
 };
+
+// The key events whose effect can change this variable, by id: the ones
+// that set, step or toggle it and the ones that change it on the side (an
+// autopilot mode dropping another). Empty for what only the world moves.
+std::vector<uint32_t> KeyEventsChanging(uint32_t var);
 
 }  // namespace vantor

@@ -20,7 +20,7 @@ struct VariableInfo {
   VarForm form;                 // how a gauge reads it
   double initial;               // a parked aircraft, engine off, battery off
   double min, max;              // the values the panel is meant to show
-  std::string_view changed_by;  // a key event, a scenario, the person
+  std::string_view changed_by;  // besides key events: a scenario, the person, time
 };
 
 struct KeyEventInfo {
@@ -39,6 +39,10 @@ struct FailureKeyInfo {
 std::span<const VariableInfo> VariableCatalogue();
 const VariableInfo* FindVariable(uint32_t id);            // null if not catalogued
 const VariableInfo* FindVariable(std::string_view name);  // null if not catalogued
+
+// What moves the variable: the key events that change it (from the
+// avionics model's tables), then the catalogue's own note.
+std::string ChangedBy(const VariableInfo& v);
 
 // Declares every variable's form and gives it its starting value.
 void PrepareVariables(VariableStore& vars);

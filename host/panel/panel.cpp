@@ -275,7 +275,7 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   };
   // A lever keeps the pointer while the button is held, wherever the
   // pointer goes: its handler clamps what lies beyond its travel.
-  if ((mouse_flags & kMouseDrag) && lever_ && lever_->window == window_id) {
+  if ((mouse_flags & mouseflags::kDrag) && lever_ && lever_->window == window_id) {
     const auto [gx, gy] = gauge_point(*lever_->gauge);
     recording_ = &report;
     ActiveSink active(this);
@@ -285,7 +285,7 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
     report.acted = true;
     return report;
   }
-  if (mouse_flags & kMouseLeftSingle) lever_.reset();
+  if (mouse_flags & mouseflags::kLeftSingle) lever_.reset();
   auto [found, hit] = Find(*w, x, y);
   if (found < 0 || hit.kind == MouseHit::None) return report;
   PlacedGauge& g = w->gauges[found];
@@ -296,7 +296,7 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
   report.hit = out.hit.kind;
   report.acted = out.acted;
   report.result = out.result;
-  if (out.acted && out.hit.kind == MouseHit::Handler && (out.hit.child->mouse_flags & kMouseDrag))
+  if (out.acted && out.hit.kind == MouseHit::Handler && (out.hit.child->mouse_flags & mouseflags::kDrag))
     lever_ = HeldLever{window_id, &g, out.hit.child, gx - out.hit.local.x, gy - out.hit.local.y};
   if (out.acted && out.hit.kind == MouseHit::Event)
     if (const KeyEventInfo* event = FindKeyEvent(out.hit.child->key_event); event && event->highlight != 0) {

@@ -135,10 +135,10 @@ class Panel : public ServiceSink {
   // Every piece of the window that has a cursor or a help text, none
   // overlapping; empty for a window the panel does not have.
   std::vector<HitArea> HitMap(uint32_t window_id) const;
-  // A mouse action at a window point; kMouseDrag moves the engine levers.
+  // A mouse action at a window point; mouseflags::kDrag moves the engine levers.
   // A click on a lever holds it: the drags that follow move that lever
   // wherever the pointer goes, until the next click.
-  ClickReport Click(uint32_t window_id, int x, int y, uint32_t mouse_flags = kMouseLeftSingle);
+  ClickReport Click(uint32_t window_id, int x, int y, uint32_t mouse_flags = mouseflags::kLeftSingle);
 
   // Counts every change of window visibility, so viewers know when to
   // lay their windows out again.

@@ -95,9 +95,9 @@ const VariableInfo& KnownVariable(const json& body) {
 }
 
 uint32_t MouseAction(const std::string& action) {
-  if (action == "click") return kMouseLeftSingle;
-  if (action == "drag") return kMouseDrag;
-  if (action == "repeat") return kMouseRepeat;
+  if (action == "click") return mouseflags::kLeftSingle;
+  if (action == "drag") return mouseflags::kDrag;
+  if (action == "repeat") return mouseflags::kRepeat;
   throw Refusal(400, "\"action\" must be \"click\", \"drag\" or \"repeat\"");
 }
 

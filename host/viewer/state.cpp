@@ -111,7 +111,7 @@ json StateJson(Panel& panel, double dpi) {
                          {"max", v.max},
                          {"low", r.low},
                          {"high", r.high},
-                         {"changed_by", v.changed_by},
+                         {"changed_by", ChangedBy(v)},
                          {"scenario", scripted.count(v.id) != 0},
                          {"value", Number(panel.vars().Get(v.id))}});
   }

@@ -19,10 +19,10 @@ void DrawControlsArt(art::ArtBook& book) {
 
   // The flap and trim scales are painted on the panel behind these
   // see-through bases; only the markers are ours.
-  book.Add(339, 45, 95);  // Flap base: pure black
-  DrawMarker(book.Add(340, 14, 10));
-  book.Add(400, 45, 94);  // trim base: pure black
-  DrawMarker(book.Add(401, 14, 10));
+  book.Add(controls::bitmap::kFlapBase, 45, 95);
+  DrawMarker(book.Add(controls::bitmap::kFlapMarker, 14, 10));
+  book.Add(controls::bitmap::kTrimBase, 45, 94);
+  DrawMarker(book.Add(controls::bitmap::kTrimMarker, 14, 10));
 
-  book.Add(352, 50, 50);  // window button hot spot: pure black, shared by all six
+  book.Add(controls::bitmap::kWindowButton, 50, 50);
 }

@@ -33,9 +33,9 @@ struct LeverKnob {
 };
 
 constexpr LeverKnob kLeverKnobs[] = {
-    {257, 139, 104, kThrottleKnobAt, kThrottleZone, Byte(40, 40, 43), Grip::Smooth, "THROTTLE"},
-    {258, 73, 107, kPropKnobAt, kPropZone, Byte(34, 78, 176), Grip::Ribbed, "PROP"},
-    {259, 86, 96, kMixtureKnobAt, kMixtureZone, Byte(194, 32, 28), Grip::Serrated, "MIXTURE"},
+    {bitmap::kThrottleKnob, 139, 104, kThrottleKnobAt, kThrottleZone, Byte(40, 40, 43), Grip::Smooth, "THROTTLE"},
+    {bitmap::kPropKnob, 73, 107, kPropKnobAt, kPropZone, Byte(34, 78, 176), Grip::Ribbed, "PROP"},
+    {bitmap::kMixtureKnob, 86, 96, kMixtureKnobAt, kMixtureZone, Byte(194, 32, 28), Grip::Serrated, "MIXTURE"},
 };
 
 // The knob's outline: a rounded block, or one with teeth top and bottom.
@@ -349,24 +349,24 @@ void DrawKey(Canvas& c, int position) {
 }  // namespace
 
 void DrawEngineControlPictures(art::ArtBook& book) {
-  book.Add(256, 180, 326);  // Controls base: pure black
+  book.Add(bitmap::kControlsBase, 180, 326);
   for (const LeverKnob& knob : kLeverKnobs) DrawLeverKnob(book.Add(knob.id, knob.width, knob.height), knob);
 
-  book.Add(304, 49, 212);  // Carbheat base: pure black
-  DrawCarbHeatKnob(book.Add(306, 49, 212), false);
-  DrawCarbHeatKnob(book.Add(307, 49, 212), true);
+  book.Add(bitmap::kCarbHeatBase, 49, 212);
+  DrawCarbHeatKnob(book.Add(bitmap::kCarbHeatKnob, 49, 212), false);
+  DrawCarbHeatKnob(book.Add(bitmap::kCarbHeatKnob + 1, 49, 212), true);
 
-  book.Add(320, 240, 229);  // Fuel_Selector base: pure black
-  DrawSelectorHandle(book.Add(322, 240, 229), kFuelLeftEnd);
-  DrawSelectorHandle(book.Add(323, 240, 229), kFuelUpEnd);
-  DrawSelectorHandle(book.Add(324, 240, 229), kFuelRightEnd);
+  book.Add(bitmap::kFuelSelectorBase, 240, 229);
+  DrawSelectorHandle(book.Add(bitmap::kFuelHandle, 240, 229), kFuelLeftEnd);
+  DrawSelectorHandle(book.Add(bitmap::kFuelHandle + 1, 240, 229), kFuelUpEnd);
+  DrawSelectorHandle(book.Add(bitmap::kFuelHandle + 2, 240, 229), kFuelRightEnd);
 
-  book.Add(342, 70, 70);  // Engine primer base: pure black
-  DrawPrimer(book.Add(343, 70, 70), false);
-  DrawPrimer(book.Add(344, 70, 70), true);
+  book.Add(bitmap::kPrimerBase, 70, 70);
+  DrawPrimer(book.Add(bitmap::kPrimerKnob, 70, 70), false);
+  DrawPrimer(book.Add(bitmap::kPrimerKnob + 1, 70, 70), true);
 
-  DrawKeyBezel(book.Add(384, 81, 95));
-  for (int position = 0; position < 5; ++position) DrawKey(book.Add(386 + position, 47, 58), position);
+  DrawKeyBezel(book.Add(bitmap::kKeyBezel, 81, 95));
+  for (int position = 0; position < 5; ++position) DrawKey(book.Add(bitmap::kKey + position, 47, 58), position);
 }
 
 }  // namespace controls

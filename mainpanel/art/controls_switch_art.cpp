@@ -18,16 +18,16 @@ using namespace paint;
 // The white rockers. Each fills its picture but for the first row and
 // column, which lie outside its click zone.
 struct RockerPicture {
-  int off_id, on_id, width, height;
+  int off_id, width, height;  // the "on" picture has the next id
   Point32 at;  // on the switch panel
   std::vector<std::string> legend;
 };
 
 const RockerPicture kRockers[] = {
-    {294, 295, 41, 66, kFuelPumpRockerAt, {"FUEL", "PUMP"}},
-    {280, 281, 38, 61, kLandingRockerAt, {"LANDING", "LIGHT"}},
-    {278, 279, 39, 62, kAntiCollRockerAt, {"ANTI", "COLL", "LIGHT"}},
-    {288, 289, 41, 63, kPitotRockerAt, {"PITOT", "HEAT"}},
+    {bitmap::kFuelPumpRocker, 41, 66, kFuelPumpRockerAt, {"FUEL", "PUMP"}},
+    {bitmap::kLandingRocker, 38, 61, kLandingRockerAt, {"LANDING", "LIGHT"}},
+    {bitmap::kAntiCollRocker, 39, 62, kAntiCollRockerAt, {"ANTI", "COLL", "LIGHT"}},
+    {bitmap::kPitotRocker, 41, 63, kPitotRockerAt, {"PITOT", "HEAT"}},
 };
 
 Box RockerBox(const RockerPicture& r, Point32 origin) {
@@ -82,9 +82,9 @@ struct LampPicture {
 };
 
 const LampPicture kLamps[] = {
-    {370, kVacLampAt, 48, 46, "VAC", Byte(240, 150, 20)},
-    {371, kAltLampAt, 48, 46, "ALT", Byte(220, 36, 28)},
-    {372, kOilLampAt, 47, 48, "OIL", Byte(220, 36, 28)},
+    {bitmap::kVacLamp, kVacLampAt, 48, 46, "VAC", Byte(240, 150, 20)},
+    {bitmap::kAltLamp, kAltLampAt, 48, 46, "ALT", Byte(220, 36, 28)},
+    {bitmap::kOilLamp, kOilLampAt, 47, 48, "OIL", Byte(220, 36, 28)},
 };
 
 void DrawWarningStrip(Canvas& c) {
@@ -101,27 +101,27 @@ void DrawWarningStrip(Canvas& c) {
 }  // namespace
 
 void DrawSwitchPictures(art::ArtBook& book) {
-  DrawSwitchPanel(book.Add(276, 453, 116));
-  for (int frame = 0; frame < 4; ++frame)  // 290 both off, 291 BAT on, 292 ALT on, 293 both on
-    SplitRocker(book.Add(290 + frame, kBatAltWidth, kBatAltHeight).cr(), kBatAltRocker, kBatPaddleWidth,
+  DrawSwitchPanel(book.Add(bitmap::kSwitchPanel, 453, 116));
+  for (int frame = 0; frame < 4; ++frame)  // both off, BAT on, ALT on, both on
+    SplitRocker(book.Add(bitmap::kBatAltRocker + frame, kBatAltWidth, kBatAltHeight).cr(), kBatAltRocker, kBatPaddleWidth,
                 frame & 1, frame & 2);
   for (const RockerPicture& r : kRockers) {
     WhiteRocker(book.Add(r.off_id, r.width, r.height).cr(), RockerBox(r, {0, 0}), false, r.legend);
-    WhiteRocker(book.Add(r.on_id, r.width, r.height).cr(), RockerBox(r, {0, 0}), true, r.legend);
+    WhiteRocker(book.Add(r.off_id + 1, r.width, r.height).cr(), RockerBox(r, {0, 0}), true, r.legend);
   }
-  ThumbWheel(book.Add(296, kWheelWidth, kWheelHeight).cr(), kWheel, false);
-  ThumbWheel(book.Add(297, kWheelWidth, kWheelHeight).cr(), kWheel, true);
-  ToggleSwitch(book.Add(407, kStrobeWidth, kStrobeHeight).cr(), kStrobe, false);
-  ToggleSwitch(book.Add(408, kStrobeWidth, kStrobeHeight).cr(), kStrobe, true);
+  ThumbWheel(book.Add(bitmap::kPanelWheel, kWheelWidth, kWheelHeight).cr(), kWheel, false);
+  ThumbWheel(book.Add(bitmap::kPanelWheel + 1, kWheelWidth, kWheelHeight).cr(), kWheel, true);
+  ToggleSwitch(book.Add(bitmap::kStrobeToggle, kStrobeWidth, kStrobeHeight).cr(), kStrobe, false);
+  ToggleSwitch(book.Add(bitmap::kStrobeToggle + 1, kStrobeWidth, kStrobeHeight).cr(), kStrobe, true);
 
-  book.Add(354, 75, 73);  // SWavionics and swnavlight base: pure black
-  ToggleSwitch(book.Add(356, 75, 73).cr(), kToggleZone, false);
-  ToggleSwitch(book.Add(357, 75, 73).cr(), kToggleZone, true);
+  book.Add(bitmap::kToggleBase, 75, 73);
+  ToggleSwitch(book.Add(bitmap::kToggle, 75, 73).cr(), kToggleZone, false);
+  ToggleSwitch(book.Add(bitmap::kToggle + 1, 75, 73).cr(), kToggleZone, true);
 
-  KeyCap(book.Add(404, 20, 19).cr(), {0, 0, 20, 19}, "N");
-  KeyCap(book.Add(405, 20, 19).cr(), {0, 0, 20, 19}, "G");
+  KeyCap(book.Add(bitmap::kNavGpsKey, 20, 19).cr(), {0, 0, 20, 19}, "N");
+  KeyCap(book.Add(bitmap::kNavGpsKey + 1, 20, 19).cr(), {0, 0, 20, 19}, "G");
 
-  DrawWarningStrip(book.Add(368, 204, 61));
+  DrawWarningStrip(book.Add(bitmap::kWarningStrip, 204, 61));
   for (const LampPicture& l : kLamps)
     LampCap(book.Add(l.id, l.width, l.height).cr(), {0, 0, l.width, l.height}, l.legend, l.colour, true);
 }

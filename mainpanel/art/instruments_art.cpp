@@ -96,7 +96,7 @@ void NeedleBar(Canvas& c, double axis_y, double from_x, double root_half, double
 }
 
 // ---------------------------------------------------------------------------
-// Engine dial strips (260, 263), overlay (261), needle (262)
+// Engine dial strips, overlay and needle
 
 constexpr int kStripWidth = 800, kStripHeight = 109;
 constexpr int kBezelTop = 93, kShadowTop = 96;
@@ -218,7 +218,7 @@ void DrawStrip(Canvas& c, const std::vector<EngineDial>& dials, const std::vecto
 }
 
 void DrawEngineClusterArt(ArtBook& book) {
-  DrawStrip(book.Add(260, kStripWidth, kStripHeight),
+  DrawStrip(book.Add(kOilStripBitmap, kStripWidth, kStripHeight),
             {
                 {ScaleOf(OilTempScale, kOilTempPivot), {"75", "180", "260"}, {"OIL TEMP", "°F"},
                  {{75, 245, kGreen}, {245, 260, kRed}}},
@@ -226,7 +226,7 @@ void DrawEngineClusterArt(ArtBook& book) {
                  {{25, 60, kYellow}, {60, 90, kGreen}}},
             },
             {0, 2, 4});
-  DrawStrip(book.Add(263, kStripWidth, kStripHeight),
+  DrawStrip(book.Add(kFuelStripBitmap, kStripWidth, kStripHeight),
             {
                 {ScaleOf(FuelLeftScale, kFuelLeftPivot), {"0", "20", "30", "F"}, {"FUEL", "LEFT MAIN", "US GAL"},
                  {{0, 3, kRed}}},
@@ -239,15 +239,15 @@ void DrawEngineClusterArt(ArtBook& book) {
 
   // Pure black above the edge: transparent drawing leaves it out, so only
   // the edge is drawn over the needles.
-  Canvas& overlay = book.Add(261, kStripWidth, kStripHeight);
+  Canvas& overlay = book.Add(kClusterOverlayBitmap, kStripWidth, kStripHeight);
   StripEdge(overlay);
 
-  Canvas& needle = book.Add(262, 72, 10);
+  Canvas& needle = book.Add(kClusterNeedleBitmap, 72, 10);
   NeedleBar(needle, kClusterNeedleHub.y, 0.5, 1.8, 0.9, Byte(236, 236, 226));
 }
 
 // ---------------------------------------------------------------------------
-// Compass (272 background, 273 card, 274 window)
+// Compass: background, card and window
 
 constexpr Rgb kCardFace = Byte(30, 30, 32);
 constexpr int kTickStep = 8;           // 5 units of travel
@@ -292,10 +292,10 @@ void CardLetters(cairo_t* cr, const std::string& text, double cx, double cy) {
 
 void DrawCompassArt(ArtBook& book) {
   // The background stays pure black: the compass body is the panel's.
-  book.Add(272, 118, 124);
+  book.Add(kCompassFaceBitmap, 118, 124);
 
   static_assert(kCompassPixelsPerUnit * 5 == kTickStep && kCompassPixelsPerUnit * 30 == kLabelStep);
-  Canvas& card = book.Add(273, kCompassCardWidth, kCompassHeight);
+  Canvas& card = book.Add(kCompassCardBitmap, kCompassCardWidth, kCompassHeight);
   card.Fill(kCardFace);
   // The card is a drum: darker where it curves away at top and foot.
   for (int row = 0; row < 3; ++row) {
@@ -316,18 +316,18 @@ void DrawCompassArt(ArtBook& book) {
   for (int k = -1; k <= last_label; ++k)
     CardLetters(card.cr(), CardLabel(k), kCompassLubber + kLabelStep * k + 0.5, 8.5);
 
-  Canvas& window = book.Add(274, kCompassWindowWidth, kCompassHeight);
+  Canvas& window = book.Add(kCompassWindowBitmap, kCompassWindowWidth, kCompassHeight);
   window.Fill(kNearBlack);
   window.FillRect(kCompassLubber - 1, 0, 3, kCompassHeight, kWhite);
 }
 
 // ---------------------------------------------------------------------------
-// Air temperature (309 face, 310 needle)
+// Air temperature: face and needle
 
 constexpr Rgb kCelsiusBlue = Byte(150, 196, 236);
 
 void DrawAirTempArt(ArtBook& book) {
-  Canvas& face = book.Add(309, 302, 302);
+  Canvas& face = book.Add(kAirTempFaceBitmap, 302, 302);
   cairo_t* cr = face.cr();
   const Scale scale = ScaleOf(AirTempScale, kAirTempPivot);
   const Spot c = Centre(kAirTempPivot);
@@ -365,7 +365,7 @@ void DrawAirTempArt(ArtBook& book) {
   Label(cr, "°F", fahrenheit.x, fahrenheit.y, 13, kMarkWhite);
   Label(cr, "°C", celsius.x, celsius.y, 11, kCelsiusBlue);
 
-  Canvas& needle = book.Add(310, 138, 21);
+  Canvas& needle = book.Add(kAirTempNeedleBitmap, 138, 21);
   const Spot hub = Centre(kAirTempNeedleHub);
   NeedleBar(needle, hub.y, hub.x, 2.2, 0.7, Byte(245, 245, 238));
   Knob(needle.cr(), hub.x, hub.y, 9.5, Byte(70, 70, 74), 0);
@@ -373,12 +373,12 @@ void DrawAirTempArt(ArtBook& book) {
 }
 
 // ---------------------------------------------------------------------------
-// Ammeter (336 face, 337 needle)
+// Ammeter: face and needle
 
 constexpr Rgb kStubBlack = Byte(10, 10, 10);  // black, yet drawn: pure black would vanish
 
 void DrawAmpsArt(ArtBook& book) {
-  Canvas& face = book.Add(336, 302, 302);
+  Canvas& face = book.Add(kAmpsFaceBitmap, 302, 302);
   cairo_t* cr = face.cr();
   const Scale scale = ScaleOf(AmpsScale, kAmpsPivot);
   const Spot pivot = Centre(kAmpsPivot);
@@ -402,7 +402,7 @@ void DrawAmpsArt(ArtBook& book) {
   Knob(cr, pivot.x, pivot.y, 13, Byte(60, 60, 64), 0);
 
   // A white bar on a black stub that sits over the hub.
-  Canvas& needle = book.Add(337, 140, 10);
+  Canvas& needle = book.Add(kAmpsNeedleBitmap, 140, 10);
   const double axis = kAmpsNeedleHub.y;
   needle.FillRect(0, axis - 4, 32, 8, kStubBlack);
   NeedleBar(needle, axis, 26, 1.6, 0.7, Byte(246, 246, 240));

@@ -284,7 +284,7 @@ void FuelSelectorFloor(art::Canvas& canvas, const WindowConfig& w) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   struct End {
-    controls::Box zone;
+    Box zone;
     const char* tank;
     const char* capacity;
   };

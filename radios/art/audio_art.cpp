@@ -45,14 +45,14 @@ void AudioToggle(cairo_t* cr, double x, double y, bool up) {
 }  // namespace
 
 void DrawAudio(art::ArtBook& book) {
-  art::Canvas& c = book.Add(368, kFace.w, kFace.h);
+  art::Canvas& c = book.Add(kFaceBitmap, kFace.w, kFace.h);
   cairo_t* cr = c.cr();
   Faceplate(c, 0, 0, kFace.w, kFace.h);
 
   for (int lamp = 0; lamp < 3; ++lamp) MarkerLampAt(cr, lamp, kLamps.x, kLamps.y, false);
   Legend(cr, "MARKER", kLamps.x + kLamps.w / 2.0, kLamps.y + kLamps.h + 9, 8, kDimLettering);
   for (int lamp = 0; lamp < 3; ++lamp) {
-    art::Canvas& lit = book.Add(370 + lamp, kLamps.w, kLamps.h);
+    art::Canvas& lit = book.Add(kBlueLampBitmap + lamp, kLamps.w, kLamps.h);
     MarkerLampAt(lit.cr(), lamp, 0, 0, true);
   }
 

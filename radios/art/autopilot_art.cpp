@@ -27,7 +27,7 @@ void PushButton(cairo_t* cr, const Box& b, const std::string& legend, bool lit) 
 }  // namespace
 
 void DrawAutopilot(art::ArtBook& book) {
-  art::Canvas& c = book.Add(320, kFace.w, kFace.h);
+  art::Canvas& c = book.Add(kFaceBitmap, kFace.w, kFace.h);
   cairo_t* cr = c.cr();
   Faceplate(c, 0, 0, kFace.w, kFace.h);
   // One window behind the four texts.

@@ -52,8 +52,8 @@ void DrawPair(art::ArtBook& book, int id, const std::string& nav_name) {
 }  // namespace
 
 void DrawComNav(art::ArtBook& book) {
-  DrawPair(book, 257, "NAV 1");
-  DrawPair(book, 273, "NAV 2");
+  DrawPair(book, kNav1FaceBitmap, "NAV 1");
+  DrawPair(book, kNav2FaceBitmap, "NAV 2");
 }
 
 }  // namespace radios::art_parts

@@ -64,7 +64,7 @@ void SelectorFrame(art::ArtBook& book, int id, bool up) {
 }  // namespace
 
 void DrawDme(art::ArtBook& book) {
-  art::Canvas& c = book.Add(356, kFace.w, kFace.h);
+  art::Canvas& c = book.Add(kFaceBitmap, kFace.w, kFace.h);
   cairo_t* cr = c.cr();
   Faceplate(c, 0, 0, kFace.w, kFace.h);
   const double left = kSpeedText.x - 3, top = kSpeedText.y - 2;
@@ -87,10 +87,10 @@ void DrawDme(art::ArtBook& book) {
   Legend(cr, "DME", 455, 42, 18);
   Legend(cr, "VANTOR", 455, 66, 9, kDimLettering);
 
-  PowerFrame(book, 360, kPowerOff);
-  PowerFrame(book, 361, kPowerOn);
-  SelectorFrame(book, 358, true);
-  SelectorFrame(book, 359, false);
+  PowerFrame(book, kPowerOffBitmap, kPowerOff);
+  PowerFrame(book, kPowerOffBitmap + 1, kPowerOn);
+  SelectorFrame(book, kSourceR1Bitmap, true);
+  SelectorFrame(book, kSourceR1Bitmap + 1, false);
 }
 
 }  // namespace radios::art_parts

@@ -36,7 +36,7 @@ void DrawStrip(art::ArtBook& book) {
 
 void DrawTransponder(art::ArtBook& book) {
   using namespace transponder;
-  art::Canvas& c = book.Add(288, kFace.w, kFace.h);
+  art::Canvas& c = book.Add(kFaceBitmap, kFace.w, kFace.h);
   cairo_t* cr = c.cr();
   Faceplate(c, 0, 0, kFace.w, kFace.h);
   RotarySelector(cr, 62, 60, 20, {"OFF", "SBY", "ON", "ALT", "TST"}, M_PI * 0.85, M_PI * 0.325, "");
@@ -53,7 +53,7 @@ void DrawTransponder(art::ArtBook& book) {
 
 void DrawAdf(art::ArtBook& book) {
   using namespace adf;
-  art::Canvas& c = book.Add(304, kFace.w, kFace.h);
+  art::Canvas& c = book.Add(kFaceBitmap, kFace.w, kFace.h);
   cairo_t* cr = c.cr();
   Faceplate(c, 0, 0, kFace.w, kFace.h);
   RotarySelector(cr, 62, 62, 20, {"ANT", "ADF", "BFO"}, M_PI * 1.2, M_PI * 0.3, "");

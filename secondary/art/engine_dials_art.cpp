@@ -90,10 +90,10 @@ void EgtHubCover(Canvas& cover) {
 }  // namespace
 
 void DrawEngineDialArt(ArtBook& book) {
-  ManifoldFace(book.Add(293, 302, 302));
-  EgtFace(book.Add(353, 302, 315));
+  ManifoldFace(book.Add(bitmap::kManifoldFace, 302, 302));
+  EgtFace(book.Add(bitmap::kEgtFace, 302, 315));
   // White pointer from the hub near the picture's top-left corner to the
   // dial marks 128 pixels away.
-  PointerNeedle(book.Add(355, 138, 21), kEgtNeedleHub, 128, 6, 5, 4.5, kMarkWhite);
-  EgtHubCover(book.Add(357, 302, 315));
+  PointerNeedle(book.Add(bitmap::kEgtNeedle, 138, 21), kEgtNeedleHub, 128, 6, 5, 4.5, kMarkWhite);
+  EgtHubCover(book.Add(bitmap::kEgtHubCover, 302, 315));
 }

@@ -50,6 +50,6 @@ void WheelEdge(Canvas& edge, int frame) {
 }  // namespace
 
 void DrawTrimWheelArt(ArtBook& book) {
-  book.Add(320, 10, 93);  // all-black base, invisible
-  for (int frame = 0; frame < kWheelFrames; ++frame) WheelEdge(book.Add(322 + frame, 10, 93), frame);
+  book.Add(bitmap::kTrimBase, 10, 93);
+  for (int frame = 0; frame < kWheelFrames; ++frame) WheelEdge(book.Add(bitmap::kTrimWheelEdge + frame, 10, 93), frame);
 }

@@ -227,15 +227,15 @@ void ToFromFrame(Canvas& frame, int which) {
 }  // namespace
 
 void DrawVor2rpmArt(ArtBook& book) {
-  book.Add(288, 302, 302);  // all-black base of Vor2rpm and Man2
-  TachometerFace(book.Add(289, 302, 302));
+  book.Add(bitmap::kBlackBase, 302, 302);
+  TachometerFace(book.Add(bitmap::kTachometerFace, 302, 302));
   // Tachometer and manifold pressure needle: white pointer reaching the
   // dial marks 122 pixels from the pivot.
-  PointerNeedle(book.Add(290, 138, 21), kDialNeedleHub, 122, 12, 6, 7, kMarkWhite);
-  VorFace(book.Add(272, 302, 302));
-  CourseIndex(book.Add(273, 19, 19));
-  DeviationNeedle(book.Add(274, 154, 7));
-  for (int frame = 0; frame < 3; ++frame) ToFromFrame(book.Add(276 + frame, 31, 28), frame);
-  ObsCard(book.Add(280, 256, 256));
-  CardWindow(book.Add(281, 265, 265));
+  PointerNeedle(book.Add(bitmap::kDialNeedle, 138, 21), kDialNeedleHub, 122, 12, 6, 7, kMarkWhite);
+  VorFace(book.Add(bitmap::kVorFace, 302, 302));
+  CourseIndex(book.Add(bitmap::kCourseIndex, 19, 19));
+  DeviationNeedle(book.Add(bitmap::kDeviationNeedle, 154, 7));
+  for (int frame = 0; frame < 3; ++frame) ToFromFrame(book.Add(bitmap::kToFromFlag + frame, 31, 28), frame);
+  ObsCard(book.Add(bitmap::kObsCard, 256, 256));
+  CardWindow(book.Add(bitmap::kCardWindow, 265, 265));
 }

@@ -39,6 +39,6 @@ void Magnifier(Canvas& button, bool plus) {
 }  // namespace
 
 void DrawWindowButtonArt(ArtBook& book) {
-  Magnifier(book.Add(336, 30, 30), true);
-  Magnifier(book.Add(337, 30, 30), false);
+  Magnifier(book.Add(bitmap::kMagnifierPlus, 30, 30), true);
+  Magnifier(book.Add(bitmap::kMagnifierMinus, 30, 30), false);
 }

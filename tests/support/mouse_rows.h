@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gauge.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 
@@ -21,11 +22,8 @@ struct MouseRow {
   bool handler;
 };
 
-inline constexpr uint32_t kClick = 0x20000000;  // push buttons, switches, handlers
-inline constexpr uint32_t kStep = 0x20200000;   // zones that step a value
-
 inline MouseRow Parent(int32_t x, int32_t y, uint32_t w, uint32_t h, uint32_t help) {
-  return {kMouseParent, x, y, w, h, -1, help, 0, 0, false};
+  return {kMouseParent, x, y, w, h, cursors::kNone, help, 0, 0, false};
 }
 inline MouseRow Event(int32_t x, int32_t y, uint32_t w, uint32_t h, int32_t cursor, uint32_t flags, uint32_t key) {
   return {kMouseChild, x, y, w, h, cursor, 0, flags, key, false};
@@ -33,8 +31,8 @@ inline MouseRow Event(int32_t x, int32_t y, uint32_t w, uint32_t h, int32_t curs
 inline MouseRow Handler(int32_t x, int32_t y, uint32_t w, uint32_t h, int32_t cursor, uint32_t flags) {
   return {kMouseChild, x, y, w, h, cursor, 0, flags, 0, true};
 }
-inline constexpr MouseRow kEndParent{kMouseEndParent, 0, 0, 0, 0, -1, 0, 0, 0, false};
-inline constexpr MouseRow kEndList{kMouseEndList, 0, 0, 0, 0, -1, 0, 0, 0, false};
+inline constexpr MouseRow kEndParent{kMouseEndParent, 0, 0, 0, 0, cursors::kNone, 0, 0, 0, false};
+inline constexpr MouseRow kEndList{kMouseEndList, 0, 0, 0, 0, cursors::kNone, 0, 0, 0, false};
 
 // Every field of every entry up to the end of the list; the rows must end
 // with kEndList. `gauge` names the list in failures.

@@ -1,10 +1,17 @@
 #include "support/test_host.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace vantor::test {
 
 std::string ModulePath(const std::string& module) { return std::string(VANTOR_MODULE_DIR) + "/" + module + ".gau"; }
+
+std::string HexId(uint32_t id) {
+  std::ostringstream s;
+  s << "0x" << std::hex << id;
+  return s.str();
+}
 
 TestModule::TestModule(const std::string& module) : module_(LoadedModule::Load(ModulePath(module))) {}
 

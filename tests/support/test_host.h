@@ -20,6 +20,9 @@ namespace vantor::test {
 // Path of a built module file, e.g. ModulePath("Radios").
 std::string ModulePath(const std::string& module);
 
+// An id as failure messages show it, in hexadecimal.
+std::string HexId(uint32_t id);
+
 struct WindowCall {
   std::string op;  // "toggle", "open" or "close"
   uint32_t id;
@@ -87,7 +90,7 @@ class TestModule {
   void Update(GaugeInstance& instance, const FailureSet& failures = {});
 
   // A mouse action at a gauge point, through the host's mouse dispatch.
-  ClickOutcome Click(const std::string& gauge, int32_t x, int32_t y, uint32_t flags = kMouseLeftSingle);
+  ClickOutcome Click(const std::string& gauge, int32_t x, int32_t y, uint32_t flags = mouseflags::kLeftSingle);
   MouseMap Mouse(const std::string& gauge);
 
  private:

@@ -1,0 +1,248 @@
+// Windows: gauges placed and scaled on a window's canvas, the frames that
+// redraw only what changed, and the PNG files they are written to.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "render/gauge_renderer.h"
+#include "render/window_canvas.h"
+#include "support/pixels.h"
+#include "support/test_host.h"
+#include "vocabulary.h"
+
+namespace vantor {
+namespace {
+
+using namespace test::pixels;
+using test::TestModule;
+
+TEST(RenderWindow, PlacesAndScalesAGaugeAndReportsItsRectangle) {
+  TestModule radios("Radios");
+  radios.sink().vars.DeclareForm(tokenvar::kTransponderCode, VarForm::U32);
+  auto gauge = radios.NewInstance("RadioTrans");
+  const int w = gauge->width(), h = gauge->height();
+  const Rect whole{0, 0, 1000, 400};
+  struct Case {
+    double width, height;
+    Rect expected;
+  };
+  for (const Case& c : {Case{0, 0, {10, 20, w, h}}, Case{w / 2.0, 0, {10, 20, int(std::lround(w / 2.0)), int(std::lround(h / 2.0))}},
+                        Case{0, h * 2.0, {10, 20, w * 2, h * 2}}, Case{100, 50, {10, 20, 100, 50}}}) {
+    radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1200);
+    radios.Update(*gauge);
+    WindowCanvas window(whole.width, whole.height);
+    window.Place(gauge.get(), 10, 20, c.width, c.height);
+    EXPECT_EQ(window.Render({}), std::vector<Rect>{whole});
+    radios.Update(*gauge);  // nothing changed
+    EXPECT_TRUE(window.Render({}).empty()) << "placed " << c.width << " x " << c.height;
+    radios.sink().vars.Set(tokenvar::kTransponderCode, 0x4321);
+    radios.Update(*gauge);
+    EXPECT_EQ(window.Render({}), std::vector<Rect>{c.expected}) << "placed " << c.width << " x " << c.height;
+
+    int outside = 0, inside = 0;
+    for (int y = 0; y < whole.height; ++y) {
+      for (int x = 0; x < whole.width; ++x) {
+        if (Alpha(PixelAt(window.surface(), x, y)) == 0) continue;
+        const bool in = x >= c.expected.x && y >= c.expected.y && x < c.expected.x + c.expected.width &&
+                        y < c.expected.y + c.expected.height;
+        ++(in ? inside : outside);
+      }
+    }
+    EXPECT_EQ(outside, 0) << "placed " << c.width << " x " << c.height;
+    EXPECT_GT(inside, c.expected.width * c.expected.height / 2) << "placed " << c.width << " x " << c.height;
+  }
+}
+
+TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
+  TestModule radios("Radios");
+  for (uint32_t id : {0x26u, 0x10u, 0x17u, 0x18u}) radios.sink().vars.DeclareForm(id, VarForm::U32);
+  radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1200);
+  radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0350);
+  auto trans = radios.NewInstance("RadioTrans");
+  auto adf = radios.NewInstance("RadioAdf");
+  auto comnav = radios.NewInstance("RadioComNav1");
+  std::vector<GaugeInstance*> gauges = {trans.get(), adf.get(), comnav.get()};
+  auto update = [&] {
+    for (GaugeInstance* g : gauges) radios.Update(*g);
+  };
+  Image ground{2, 2, {0x202830, 0x303840, 0x404850, 0x505860}};
+  auto place = [&](WindowCanvas& w) {
+    w.SetBackground(ground);
+    w.Place(trans.get(), 0, 0);
+    w.Place(adf.get(), 0, 140, 300);  // scaled, keeping proportions
+    w.Place(comnav.get(), 250, 140, 300, 200);  // over the ADF's right end
+  };
+  const Rect trans_rect{0, 0, trans->width(), trans->height()};
+  const Rect adf_rect{0, 140, 300, static_cast<int>(std::lround(300.0 * adf->height() / adf->width()))};
+  const Rect comnav_rect{250, 140, 300, 200};
+  ASSERT_TRUE(adf_rect.Overlaps(comnav_rect));
+  WindowCanvas incremental(700, 400);
+  place(incremental);
+  update();
+  incremental.Render({});
+
+  struct Step {
+    std::function<void()> change;
+    std::vector<Rect> dirty;
+  };
+  const std::vector<Step> steps = {
+      {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7777); }, {trans_rect}},
+      {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0951); }, {adf_rect}},
+      {[] {}, {}},
+      {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1201), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1800); }, {trans_rect, comnav_rect}},
+      {[&] { incremental.SetSelections(comnav.get(), {4}); }, {comnav_rect}},
+      // Overlapping changes come back as one rectangle, sent once.
+      {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0222), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1901); },
+       {adf_rect.Union(comnav_rect)}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    update();
+    EXPECT_EQ(incremental.Render({}), steps[i].dirty) << "step " << i;
+
+    WindowCanvas full(700, 400);
+    place(full);
+    if (i >= 4) full.SetSelections(comnav.get(), {4});
+    full.Render({});
+    EXPECT_EQ(DifferencesWhere(incremental.surface(), full.surface(), [](int, int) { return true; }), 0)
+        << "step " << i << ": the incremental frame differs from a full one";
+  }
+  // New options redraw the whole window.
+  RenderOptions night;
+  night.night = true;
+  EXPECT_EQ(incremental.Render(night), (std::vector<Rect>{{0, 0, 700, 400}}));
+}
+
+TEST(RenderWindow, SelectionsOfOneGaugeLightOnlyItsOwnDigits) {
+  TestModule radios("Radios");
+  radios.sink().vars.DeclareForm(tokenvar::kCom1ActiveFrequency, VarForm::U32);
+  radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x2345);
+  auto tuned = radios.NewInstance("RadioComNav1");
+  auto other = radios.NewInstance("RadioComNav1");
+  radios.Update(*tuned);
+  radios.Update(*other);
+  const int w = tuned->width(), h = tuned->height();
+  WindowCanvas window(2 * w, h);
+  window.Place(tuned.get(), 0, 0);
+  window.Place(other.get(), w, 0);
+  window.Render({});
+  auto* com = radios.As<StringElement>("RadioComNav1", {0});
+  auto white_in_com = [&](int left) {
+    int white = 0;
+    for (int y = com->base.position.y; y < com->base.position.y + int(com->box_height); ++y)
+      for (int x = com->base.position.x; x < com->base.position.x + int(com->box_width); ++x)
+        if (Bright(PixelAt(window.surface(), left + x, y)) && Channel(PixelAt(window.surface(), left + x, y), 0) > 200)
+          ++white;
+    return white;
+  };
+  struct Step {
+    std::set<int> selections;
+    bool lit;
+  };
+  for (const Step& step : {Step{{4}, true}, Step{{4}, true}, Step{{}, false}}) {
+    const bool changes = (white_in_com(0) > 0) != step.lit;
+    const std::vector<Rect> dirty = changes ? std::vector<Rect>{{0, 0, w, h}} : std::vector<Rect>{};
+    window.SetSelections(tuned.get(), step.selections);
+    radios.Update(*tuned);
+    radios.Update(*other);
+    EXPECT_EQ(window.Render({}), dirty) << ::testing::PrintToString(step.selections);
+    EXPECT_EQ(white_in_com(0) > 0, step.lit) << ::testing::PrintToString(step.selections);
+    EXPECT_EQ(white_in_com(w), 0) << "the other radio lights too";
+  }
+}
+
+TEST(RenderWindow, EachPictureIsConvertedOnceWhateverTheFrames) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioTrans");
+  auto renderer = std::make_shared<GaugeRenderer>();
+  WindowCanvas window(500, 200, renderer);
+  window.Place(gauge.get(), 0, 0);
+  radios.Update(*gauge);
+  window.Render({});
+  const size_t after_first = renderer->pictures().built();
+  EXPECT_GT(after_first, 0u);
+  for (uint32_t code : {0x1234u, 0x5678u, 0x0000u}) {
+    radios.sink().vars.Set(tokenvar::kTransponderCode, code);
+    radios.Update(*gauge);
+    window.Render({}, true);
+  }
+  EXPECT_EQ(renderer->pictures().built(), after_first);
+}
+
+TEST(RenderWindow, WritesAndReadsBackPng) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioAdf");
+  radios.Update(*gauge);
+  WindowCanvas window(gauge->width(), gauge->height());
+  window.Place(gauge.get(), 0, 0);
+  window.Render({});
+  const std::string path = ::testing::TempDir() + "render_test_adf.png";
+  window.WritePng(path);
+  WindowCanvas reread(gauge->width(), gauge->height());
+  reread.SetBackground(path);
+  reread.Render({});
+  EXPECT_EQ(DifferencesWhere(window.surface(), reread.surface(), [&](int x, int y) {
+              return Alpha(PixelAt(window.surface(), x, y)) == 0xFF;
+            }),
+            0);
+  EXPECT_THROW(reread.SetBackground(path + ".missing"), std::runtime_error);
+}
+
+// Cairo cannot make a surface 32768 pixels or more a side; a window or a
+// gauge that large is refused with its size instead of drawn into nothing.
+TEST(RenderWindow, APictureTooLargeToDrawIsAnErrorNotACrash) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioAdf");
+  radios.Update(*gauge);
+  const struct {
+    int window_width, window_height, gauge_width, gauge_height;
+    std::string size;
+  } cases[] = {
+      {40000, 10, 0, 0, "40000 x 10"},
+      {100000, 100000, 0, 0, "100000 x 100000"},
+      {10, 32768, 0, 0, "10 x 32768"},
+      {100, 100, 40000, 20, "40000 x 20"},
+  };
+  for (const auto& c : cases) {
+    try {
+      WindowCanvas window(c.window_width, c.window_height);
+      window.SetBackground(Image{2, 2, std::vector<uint32_t>(4, 0x336699)});
+      window.Place(gauge.get(), 0, 0, c.gauge_width, c.gauge_height);
+      window.Render({});
+      ADD_FAILURE() << c.size << ": drawn";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot make a picture of " + c.size + " pixels"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// A picture that cannot be decoded makes the frame fail with an error
+// naming it; the Cairo context it was drawn with goes all the same (the
+// sanitizer build's leak check fails this test if it stays).
+TEST(RenderWindow, AnUndecodablePictureFailsTheFrameAndLeavesNoContextBehind) {
+  auto module = LoadedModule::Load(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_8.gau");
+  test::RecordingSink sink;
+  const ActiveSink active(&sink);
+  GaugeInstance gauge(*module, module->gauge("Same"), &sink, 1);
+  gauge.Update({sink.vars, FailureSet{}, &sink});
+  ASSERT_EQ(gauge.width(), 2) << "the base picture decodes";
+  WindowCanvas window(4, 4);
+  window.Place(&gauge, 1, 1);
+  try {
+    window.Render({});
+    ADD_FAILURE() << "a frame was drawn from a picture that cannot be decoded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("bitmap 2"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace vantor
