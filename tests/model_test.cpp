@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "aircraft/systems.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"
 #include "support/test_host.h"
@@ -35,6 +36,7 @@ std::string NameOf(uint32_t var) {
 struct Aircraft {
   VariableStore vars;
   Avionics avionics{vars};
+  AircraftSystems systems{vars};
   Aircraft() { PrepareVariables(vars); }
   uint32_t Bcd(uint32_t var) const { return static_cast<uint32_t>(IntegerBitsOf(vars.Get(var))); }
 };
@@ -207,7 +209,8 @@ TEST(ModuleVocabulary, OnlyTheHostsOwnVariablesGoUnread) {
   std::vector<std::string_view> unread;
   for (const VariableInfo& v : VariableCatalogue())
     if (!Found().variables.count(v.id)) unread.push_back(v.name);
-  EXPECT_EQ(unread, std::vector<std::string_view>{"ENGINE_PRIMER_STROKES"});
+  EXPECT_EQ(unread, (std::vector<std::string_view>{"ENGINE_PRIMER_STROKES", "FUEL_LEFT_TANK", "FUEL_RIGHT_TANK",
+                                                   "BATTERY_CHARGE", "BUS_VOLTAGE", "VACUUM_SUCTION", "FUEL_FLOW"}));
 }
 
 TEST(ModuleVocabulary, KeyEventsAreExactlyTheOnesTheGaugesSend) {
@@ -218,7 +221,8 @@ TEST(ModuleVocabulary, KeyEventsAreExactlyTheOnesTheGaugesSend) {
 
 TEST(ModuleVocabulary, FailureKeysAndHelpIdsAreExplained) {
   for (auto& [key, where] : Found().failure_keys) EXPECT_NE(FindFailureKey(key), nullptr) << key << " on " << where;
-  for (const FailureKeyInfo& f : FailureKeyCatalogue()) EXPECT_TRUE(Found().failure_keys.count(f.key)) << f.key << " on no element";
+  for (const FailureKeyInfo& f : FailureKeyCatalogue())
+    EXPECT_EQ(Found().failure_keys.count(f.key) != 0, f.on_gauges) << f.key << (f.on_gauges ? " on no element" : " is said to be the model's alone");
   for (auto& [id, where] : Found().help_ids) EXPECT_NE(HelpText(id), "") << "help id " << id << " of " << where;
 }
 
@@ -478,26 +482,30 @@ TEST(Primer, ARunningEngineBurnsThePrimedFuel) {
   Aircraft a;
   a.avionics.KeyEvent(0x102be, 0);
   a.avionics.KeyEvent(0x102be, 0);
-  a.avionics.Tick(1);
+  for (int i = 0; i < 60; ++i) a.systems.Step({});
   EXPECT_EQ(a.vars.Get(0x8001), 2) << "a stopped engine keeps it";
   a.vars.Set(0x169, 1);
-  a.avionics.Tick(1);
+  a.systems.Step({});
   EXPECT_EQ(a.vars.Get(0x8001), 0);
 }
 
 // ---------------------------------------------------------------------------
 // Power
 
-TEST(Power, SwitchesDecideWhichBusesAreDark) {
+TEST(Power, SwitchesDecideWhetherTheAvionicsBusIsDark) {
+  // The alternator's field is fed from the battery bus, so ALT alone powers
+  // nothing; key 20 is the person's electrical failure, which the model
+  // leaves as it is and obeys.
   const struct {
     double battery, alternator, avionics;
-    bool main_dark, avionics_dark;
+    bool electrical_failed, avionics_dark;
   } cases[] = {
-      {0, 0, 0, true, true},   {0, 0, 1, true, true},  {1, 0, 0, false, true},
-      {1, 0, 1, false, false}, {0, 1, 1, true, true},  {1, 1, 1, false, false},
+      {0, 0, 0, false, true},  {0, 0, 1, false, true},  {1, 0, 0, false, true}, {1, 0, 1, false, false},
+      {0, 1, 1, false, true},  {1, 1, 1, false, false}, {1, 1, 1, true, true},  {1, 0, 0, true, true},
   };
   for (auto c : cases) {
-    SCOPED_TRACE(::testing::Message() << "BAT " << c.battery << " ALT " << c.alternator << " AVIONICS " << c.avionics);
+    SCOPED_TRACE(::testing::Message() << "BAT " << c.battery << " ALT " << c.alternator << " AVIONICS " << c.avionics
+                                      << " key 20 " << c.electrical_failed);
     Aircraft a;
     a.vars.Set(0x16c, c.battery);
     a.vars.Set(0x16b, c.alternator);
@@ -505,14 +513,14 @@ TEST(Power, SwitchesDecideWhichBusesAreDark) {
     FailureSet failures;
     failures.Set(9, true);  // a failed COM, set by the person
     failures.Set(14, true);
-    failures.Set(20, !c.main_dark);  // the opposite of what is due, to be corrected
-    failures.Set(21, !c.avionics_dark);
-    a.avionics.PowerFailures(failures);
-    EXPECT_EQ(failures.Active(20), c.main_dark);
+    failures.Set(20, c.electrical_failed);
+    failures.Set(21, !c.avionics_dark);  // the opposite of what is due, to be corrected
+    a.systems.PowerFailures(failures);
     EXPECT_EQ(failures.Active(21), c.avionics_dark);
+    EXPECT_EQ(failures.Active(20), c.electrical_failed) << "key 20 is the person's";
     EXPECT_TRUE(failures.Active(9)) << "other keys are left as they were";
     EXPECT_TRUE(failures.Active(14));
-    EXPECT_EQ(failures.keys().size(), 2u + c.main_dark + c.avionics_dark);
+    EXPECT_EQ(failures.keys().size(), 2u + c.electrical_failed + c.avionics_dark);
   }
 }
 
@@ -550,7 +558,7 @@ TEST(WithGauges, ADarkBusCoversTheRadios) {
   TestModule radios("Radios");
   VariableStore& vars = radios.sink().vars;
   PrepareVariables(vars);
-  Avionics avionics(vars);
+  AircraftSystems aircraft(vars);
   auto instance = radios.NewInstance("RadioComNav1");
   const auto com_string = [&]() -> const ElementState& { return instance->elements().at(1); };
   const struct {
@@ -561,7 +569,7 @@ TEST(WithGauges, ADarkBusCoversTheRadios) {
     vars.Set(0x16c, c.battery);
     vars.Set(0x2e4, c.avionics);
     FailureSet failures;
-    avionics.PowerFailures(failures);
+    aircraft.PowerFailures(failures);
     radios.Update(*instance, failures);
     ASSERT_EQ(com_string().element, radios.ElementAt("RadioComNav1", {0}));
     EXPECT_EQ(com_string().failure, c.effect) << "battery " << c.battery << ", avionics " << c.avionics;

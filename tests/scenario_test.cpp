@@ -67,7 +67,7 @@ TEST_F(ScenarioFiles, EveryFaultNamesFileLineAndCause) {
       {"empty track", "track ENGINE_RPM linear\n\ntrack KEY_SWITCH step\n0 1\n", 1, "track ENGINE_RPM has no keys"},
       {"empty last track", "track KEY_SWITCH step\n0 1\ntrack 0x186 linear # rpm\n", 3, "track 0x186 has no keys"},
       {"unknown keyword", "track ENGINE_RPM linear\n0 0\nhold 10\n", 3,
-       "unknown keyword 'hold' (expected track, or a time and a value)"},
+       "unknown keyword 'hold' (expected track, event, or a time and a value)"},
       {"key before any track", "0 0\n", 1, "a key before any track"},
       {"three numbers", "track ENGINE_RPM linear\n0 0 1\n", 2, "expected: time value"},
       {"no interpolation", "track ENGINE_RPM\n0 0\n", 1, "expected: track VARIABLE linear|step|angle"},

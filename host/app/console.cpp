@@ -15,6 +15,7 @@
 #include "inspect/record_json.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"
+#include "panel_console.h"
 
 namespace vantor {
 namespace {
@@ -79,6 +80,7 @@ class Console {
     const auto only = command.begin();
     const std::string name = only.key();
     const json& arg = only.value();
+    if (auto answer = bench_.Run(name, arg)) return *answer;
     if (name == "load") return Load(arg.get<std::string>());
     if (name == "reset") return Reset();
     if (name == "set") return Set(arg);
@@ -242,6 +244,7 @@ class Console {
   ConsoleSink sink_;
   std::vector<std::unique_ptr<LoadedModule>> modules_;
   std::map<std::string, std::unique_ptr<GaugeInstance>> instances_;
+  PanelBench bench_;
 };
 
 }  // namespace

@@ -8,6 +8,9 @@
 //   {"gauge_callback": {"gauge": G, "service": N, "arg": N}}
 //   {"routine": {"gauge": G, "n": 1..7, "arg": N}}
 //
+// and the panel bench's commands (panel_console.h): panel, key_event,
+// panel_click, advance, get, failure, and set once a panel is loaded.
+//
 // An error answers {"ok": false, "error": ...} and the console goes on.
 #pragma once
 

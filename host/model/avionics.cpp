@@ -156,16 +156,10 @@ constexpr struct {
 };
 
 // ---------------------------------------------------------------------------
-// Power and engine
+// Key switch
 
 constexpr uint32_t kKeySwitch = 0x084;
 constexpr double kKeyBoth = 3, kKeyStart = 4;
-constexpr uint32_t kBatterySwitch = 0x16c;
-constexpr uint32_t kAvionicsMaster = 0x2e4;
-constexpr uint32_t kEngineCombustion = 0x169;
-constexpr uint32_t kPrimerStrokes = 0x8001;
-constexpr uint32_t kMainBusFailure = 20;
-constexpr uint32_t kAvionicsBusFailure = 21;
 
 template <class Table>
 auto Row(const Table& table, uint32_t event) -> decltype(&table[0]) {
@@ -274,16 +268,6 @@ void Avionics::Tick(double seconds) {
     start_released_for_ += seconds;
     if (start_released_for_ >= kStarterHoldSeconds) vars_.Set(kKeySwitch, kKeyBoth);
   }
-  if (vars_.Get(kEngineCombustion) != 0) vars_.Set(kPrimerStrokes, 0);
-}
-
-void Avionics::PowerFailures(FailureSet& failures) const {
-  // The alternator's field is fed from the battery bus, so the ALT half
-  // alone powers nothing: the battery switch decides the main bus.
-  const bool main_bus = vars_.Get(kBatterySwitch) != 0;
-  const bool avionics_bus = main_bus && vars_.Get(kAvionicsMaster) != 0;
-  failures.Set(kMainBusFailure, !main_bus);
-  failures.Set(kAvionicsBusFailure, !avionics_bus);
 }
 
 }  // namespace vantor

@@ -12,6 +12,9 @@ using enum VarForm;
 // Who moves a variable that no key event of this panel touches.
 constexpr std::string_view kWorld = "scenario or live simulator";
 constexpr std::string_view kWorldOrPerson = "scenario, live simulator or the person";
+// What the aircraft systems model computes (docs/aircraft.md); a scenario
+// track on it overrides it while the track plays.
+constexpr std::string_view kModel = "aircraft systems model";
 
 // Ordered by id. Radio frequencies keep four BCD digits in the low 16 bits
 // with the leading 1 of the MHz left out: 0x2280 is 122.80.
@@ -51,31 +54,31 @@ constexpr VariableInfo kVariables[] = {
   {0x081, "PROPELLER_LEVER",                   "0 low rpm, 16383 high rpm",          Double, 16383,      0,           16383,      "key event 0x100e7 (blue knob)"},
   {0x082, "MIXTURE_LEVER",                     "0 cut-off, 16383 rich",              Double, 0,          0,           16383,      "key event 0x1017f (red knob)"},
   {0x084, "KEY_SWITCH",                        "0 OFF, 1 R, 2 L, 3 BOTH, 4 START",   U32,    0,          0,           4,          "key events 0x10062, 0x10063 (ignition key); START springs back to BOTH"},
-  {0x12f, "FUEL_RIGHT_MAIN_QUANTITY",          "US gal",                             Double, 20,         0,           40,         kWorldOrPerson},
-  {0x130, "FUEL_LEFT_MAIN_QUANTITY",           "US gal",                             Double, 20,         0,           40,         kWorldOrPerson},
+  {0x12f, "FUEL_RIGHT_MAIN_QUANTITY",          "US gal",                             Double, 0,          0,           40,         "aircraft systems model: the tank's contents while the main bus is alive, 0 without power"},
+  {0x130, "FUEL_LEFT_MAIN_QUANTITY",           "US gal",                             Double, 0,          0,           40,         "aircraft systems model: the tank's contents while the main bus is alive, 0 without power"},
   {0x133, "FUEL_SELECTOR",                     "0 LEFT, 1 BOTH, 3 RIGHT",            U32,    1,          0,           3,          "key events 0x101a3, 0x101a5, 0x101a6 (selector handle)"},
   {0x14a, "FLAPS_POSITION",                    "0 up, 16383 full down",              Double, 0,          0,           16383,      kWorldOrPerson},
   {0x15e, "OUTSIDE_AIR_TEMPERATURE",           "degrees C / 256",                    Double, 15.0 / 256, -60.0 / 256, 60.0 / 256, kWorldOrPerson},
   {0x162, "MARKER_BEACON",                     "0 none, 1 outer, 2 middle, 3 inner", Double, 0,          0,           3,          kWorld},
   {0x163, "DME_SPARE_INPUT",                   "-",                                  Double, 0,          0,           0,          "nothing: the DME texts bind it but never read it"},
-  {0x169, "ENGINE_COMBUSTION",                 "0 stopped, 1 running",               Double, 0,          0,           1,          kWorld},
+  {0x169, "ENGINE_COMBUSTION",                 "0 stopped, 1 running",               Double, 0,          0,           1,          kModel},
   {0x16b, "ALTERNATOR_SWITCH",                 "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x102c2 (ALT half of the master rocker)"},
   {0x16c, "BATTERY_SWITCH",                    "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x102c1 (BAT half of the master rocker)"},
   {0x16d, "CARB_HEAT",                         "0 cold, 1 hot",                      Double, 0,          0,           1,          "key event 0x10023 (carburettor heat knob)"},
   {0x16f, "FUEL_PUMP",                         "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x102bd (fuel pump rocker)"},
   {0x170, "BEACON_LIGHTS",                     "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x102bf (anti-collision rocker)"},
-  {0x17a, "LOW_VACUUM_WARNING",                "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {0x17d, "LOW_OIL_PRESSURE_WARNING",          "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {0x17e, "LOW_VOLTAGE_WARNING",               "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {0x186, "ENGINE_RPM",                        "rpm",                                Double, 0,          0,           3000,       kWorld},
-  {0x187, "MANIFOLD_PRESSURE",                 "lb/ft2",                             Double, 2116.2,     0,           2475,       kWorld},
-  {0x19d, "EXHAUST_GAS_TEMPERATURE",           "degrees Rankine",                    Double, 518.67,     419.67,      2159.67,    kWorld},
-  {0x1a0, "OIL_TEMPERATURE",                   "degrees Rankine",                    Double, 518.67,     419.67,      719.67,     kWorld},
-  {0x1a2, "OIL_PRESSURE",                      "lb/ft2",                             Double, 0,          0,           12960,      kWorld},
-  {0x1a9, "FUEL_PRESSURE",                     "lb/ft2 x 10",                        Double, 0,          0,           14400,      kWorld},
+  {0x17a, "LOW_VACUUM_WARNING",                "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {0x17d, "LOW_OIL_PRESSURE_WARNING",          "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {0x17e, "LOW_VOLTAGE_WARNING",               "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {0x186, "ENGINE_RPM",                        "rpm",                                Double, 0,          0,           3000,       kModel},
+  {0x187, "MANIFOLD_PRESSURE",                 "lb/ft2",                             Double, 2116.2,     0,           2475,       kModel},
+  {0x19d, "EXHAUST_GAS_TEMPERATURE",           "degrees Rankine",                    Double, 518.67,     419.67,      2159.67,    kModel},
+  {0x1a0, "OIL_TEMPERATURE",                   "degrees Rankine",                    Double, 518.67,     419.67,      719.67,     kModel},
+  {0x1a2, "OIL_PRESSURE",                      "lb/ft2",                             Double, 0,          0,           12960,      kModel},
+  {0x1a9, "FUEL_PRESSURE",                     "lb/ft2 x 10",                        Double, 0,          0,           14400,      kModel},
   {0x26b, "NAV_LIGHTS",                        "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x1034b (navigation lights toggle)"},
   {0x2e4, "AVIONICS_MASTER",                   "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x102f5 (avionics toggle)"},
-  {0x2ee, "AMMETER",                           "A",                                  Double, 0,          0,           60,         kWorld},
+  {0x2ee, "AMMETER",                           "A",                                  Double, 0,          0,           60,         kModel},
   {0x30f, "ELEVATOR_TRIM",                     "rad, nose down negative",            Double, 0,          -0.40,       0.40,       kWorldOrPerson},
   {0x350, "GPS_DRIVES_NAV",                    "0 NAV, 1 GPS",                       Double, 0,          0,           1,          "key event 0x10347 (N/G key)"},
   {0x352, "HSI_GLIDESLOPE_DEVIATION",          "full scale at -1 and 1",             Double, 0,          -1,          1,          kWorld},
@@ -91,9 +94,15 @@ constexpr VariableInfo kVariables[] = {
   {0x36f, "AUDIO_DME",                         "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x10134 (DME audio switch)"},
   {0x370, "AUDIO_ADF",                         "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x10136 (ADF audio switch)"},
   {0x371, "AUDIO_MARKER",                      "0 off, 1 on",                        Double, 0,          0,           1,          "key event 0x103ad (MKR audio switch)"},
-  // Kept by the host alone: no gauge reads it, scenarios and a live
-  // simulator may.
-  {0x8001, "ENGINE_PRIMER_STROKES",            "strokes",                            Double, 0,          0,           6,          "key event 0x102be (primer); a running engine burns them"},
+  // Kept by the host alone: no gauge reads them; scenarios, the person
+  // and a live simulator may.
+  {0x8001, "ENGINE_PRIMER_STROKES",            "strokes",                            Double, 0,          0,           6,          "key event 0x102be (primer); the engine burns them when it fires, cranking with the throttle open clears them"},
+  {0x8002, "FUEL_LEFT_TANK",                   "US gal",                             Double, 20,         0,           40,         "aircraft systems model (burn) or the person"},
+  {0x8003, "FUEL_RIGHT_TANK",                  "US gal",                             Double, 20,         0,           40,         "aircraft systems model (burn) or the person"},
+  {0x8004, "BATTERY_CHARGE",                   "0 flat, 1 full",                     Double, 1,          0,           1,          "aircraft systems model or the person"},
+  {0x8005, "BUS_VOLTAGE",                      "V",                                  Double, 0,          0,           15,         kModel},
+  {0x8006, "VACUUM_SUCTION",                   "inHg",                               Double, 0,          0,           6,          kModel},
+  {0x8007, "FUEL_FLOW",                        "US gal/h",                           Double, 0,          0,           25,         kModel},
 };
 
 constexpr KeyEventInfo kKeyEvents[] = {
@@ -170,7 +179,7 @@ constexpr KeyEventInfo kKeyEvents[] = {
 // What each key stands for, judged from the elements that carry it.
 constexpr FailureKeyInfo kFailureKeys[] = {
   // key name                   system
-  {2,  "ENGINE",                "engine and ignition: the key switch freezes, the carburettor heat knob and EGT needle vanish"},
+  {2,  "ENGINE",                "engine and ignition: the engine stops and will not start; the key switch freezes, the carburettor heat knob and EGT needle vanish"},
   {9,  "COM_RADIOS",            "both COM transceivers: their frequency displays freeze"},
   {10, "ENGINE_INSTRUMENTS",    "engine instrument clusters and ammeter: their needles fall to the bottom of the dials"},
   {11, "HEADING_GYRO",          "directional gyro behind the HSI: its card, bug, course pointer and deviation bar read 0"},
@@ -179,8 +188,12 @@ constexpr FailureKeyInfo kFailureKeys[] = {
   {14, "NAV1_RECEIVER",         "NAV 1 receiver: its frequency freezes; the HSI course pointer, arrows, deviation bar and glideslope pointer vanish"},
   {15, "NAV2_RECEIVER",         "NAV 2 receiver: its frequency freezes, the VOR 2 TO/FROM flag and needle vanish"},
   {17, "TRANSPONDER",           "transponder: its upper three code drums freeze"},
-  {20, "MAIN_BUS",              "main electrical bus (panel power): set while the battery switch is off"},
-  {21, "AVIONICS_BUS",          "avionics bus: set while the main bus is dark or the avionics master is off"},
+  {20, "ELECTRICAL",            "electrical system and panels: no power reaches the buses, and the powered instruments' faces vanish; set by the person"},
+  {21, "AVIONICS_BUS",          "avionics bus: set by the model while the avionics bus is dark (battery or avionics master off, flat battery, key 20)"},
+  // Kept by the host alone: no gauge carries them, the systems model acts on them.
+  {30, "VACUUM_PUMP",           "engine-driven vacuum pump: no suction, the VAC lamp lights", false},
+  {31, "ALTERNATOR",            "alternator: it gives nothing, the battery carries the loads and the ALT lamp lights", false},
+  {32, "FUEL_SUPPLY",           "fuel supply: nothing flows from the tanks, the engine stops once the lines are empty", false},
 };
 
 constexpr struct {
@@ -273,6 +286,7 @@ void PrepareVariables(VariableStore& vars) {
 
 std::span<const KeyEventInfo> KeyEventCatalogue() { return kKeyEvents; }
 const KeyEventInfo* FindKeyEvent(uint32_t id) { return FindIn(kKeyEvents, id, &KeyEventInfo::id); }
+const KeyEventInfo* FindKeyEvent(std::string_view name) { return FindIn(kKeyEvents, name, &KeyEventInfo::name); }
 
 std::span<const FailureKeyInfo> FailureKeyCatalogue() { return kFailureKeys; }
 const FailureKeyInfo* FindFailureKey(uint32_t key) { return FindIn(kFailureKeys, key, &FailureKeyInfo::key); }

@@ -23,11 +23,7 @@ const char* FormName(VarForm form) {
 // JSON has no NaN or infinity; a variable holding one shows as null.
 json Number(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 
-FailureSet InForce(Panel& panel) {
-  FailureSet effective = panel.failures();
-  panel.avionics().PowerFailures(effective);
-  return effective;
-}
+FailureSet InForce(Panel& panel) { return panel.EffectiveFailures(); }
 
 json ScenarioJson(const Panel& panel) {
   const auto& scenario = panel.scenario();
@@ -76,9 +72,9 @@ bool SetByPower(Panel& panel, uint32_t key) {
   // it from a set that holds it, whatever the switches say.
   FailureSet none, only;
   only.Set(key, true);
-  const Avionics& avionics = panel.avionics();
-  avionics.PowerFailures(none);
-  avionics.PowerFailures(only);
+  const AircraftSystems& aircraft = panel.aircraft();
+  aircraft.PowerFailures(none);
+  aircraft.PowerFailures(only);
   return none.Active(key) || !only.Active(key);
 }
 
