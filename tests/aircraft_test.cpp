@@ -106,11 +106,17 @@ TEST(EngineStart, EachAttemptHasItsOutcome) {
     f.Primer(c.strokes).Crank(4, &cranking_rpm).Key(kThrottle, 1600).Advance(10);
     const size_t running = f.Read("ENGINE_COMBUSTION"), rpm = f.Read("ENGINE_RPM");
     f.Run();
-    if (c.turns) EXPECT_GE(f[cranking_rpm], 150) << "the starter turns the engine";
-    else EXPECT_LT(f[cranking_rpm], 20) << "the starter cannot turn it";
+    if (c.turns) {
+      EXPECT_GE(f[cranking_rpm], 150) << "the starter turns the engine";
+    } else {
+      EXPECT_LT(f[cranking_rpm], 20) << "the starter cannot turn it";
+    }
     EXPECT_EQ(f[running], c.runs ? 1 : 0);
-    if (c.runs) EXPECT_GT(f[rpm], 600);
-    else EXPECT_EQ(f[rpm], 0) << "standing still";
+    if (c.runs) {
+      EXPECT_GT(f[rpm], 600);
+    } else {
+      EXPECT_EQ(f[rpm], 0) << "standing still";
+    }
   }
 }
 
@@ -265,7 +271,9 @@ TEST(Fuel, AnHourOfCruiseBurnsTheSelectedTanks) {
     EXPECT_NEAR(burned_left + burned_right, 14, 2.5) << "75% power leaned: about 14 US gal an hour";
     EXPECT_EQ(burned_left > 0, c.left_burns);
     EXPECT_EQ(burned_right > 0, c.right_burns);
-    if (c.left_burns && c.right_burns) EXPECT_NEAR(burned_left, burned_right, 0.01);
+    if (c.left_burns && c.right_burns) {
+      EXPECT_NEAR(burned_left, burned_right, 0.01);
+    }
     EXPECT_EQ(f[gauge], f[left0]) << "a powered gauge shows the tank";
     EXPECT_GE(f[pressure] / kFuelPsi, 4);
     EXPECT_LE(f[pressure] / kFuelPsi, 8);
@@ -316,8 +324,11 @@ TEST(Electrical, AmmeterAndLowVoltageWithTheAlternatorOffAndOn) {
     EXPECT_GE(f[amps], c.amps_low);
     EXPECT_LE(f[amps], c.amps_high);
     EXPECT_EQ(f[lamp], c.low_voltage ? 1 : 0);
-    if (c.low_voltage) EXPECT_LT(f[volts], 13);
-    else EXPECT_NEAR(f[volts], 14.2, 0.05);
+    if (c.low_voltage) {
+      EXPECT_LT(f[volts], 13);
+    } else {
+      EXPECT_NEAR(f[volts], 14.2, 0.05);
+    }
   }
 }
 
