@@ -47,7 +47,7 @@ struct Figures {
 
   // --- Starting ----------------------------------------------------------------
   double cutoff_mixture = 0.10;   // mixture lever fraction at or below which no fuel flows (idle cut-off)
-  double mixture_seconds = 1.2;   // fuel already in the carburettor and intake keeps burning this long (estimate)
+  double mixture_seconds = 1.2;   // leaning: fuel already in the carburettor and intake keeps burning this long (estimate)
   double warm_engine_f = 100;     // oil warmer than this: a warm engine that needs no primer (estimate)
   double cold_primer_min = 2;     // strokes a cold engine needs (handbook: 2-3 strokes at 15 C)
   double cold_primer_max = 4;     // more than this floods a cold engine

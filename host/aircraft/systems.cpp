@@ -161,7 +161,9 @@ void AircraftSystems::Step(const FailureSet& failures) {
   double left = std::max(get(kLeftTank), 0.0), right = std::max(get(kRightTank), 0.0);
   const bool tanks_feed = !failures.Active(kFuelFailure) && ((feeds_left && left > 0) || (feeds_right && right > 0));
   if (tanks_feed) line_fuel_ = f.line_fuel_gal;
-  induction_mixture_ = Approach(induction_mixture_, line_fuel_ > 0 ? mixture : 0, f.mixture_seconds);
+  // Richer fuel arrives at once; leaner waits for what the intake holds.
+  const double delivered = line_fuel_ > 0 ? mixture : 0;
+  induction_mixture_ = delivered >= induction_mixture_ ? delivered : Approach(induction_mixture_, delivered, f.mixture_seconds);
   const bool can_fire = line_fuel_ > 0 && induction_mixture_ > f.cutoff_mixture && magnetos > 0 &&
                         !failures.Active(kEngineFailure);
 
