@@ -158,7 +158,8 @@ void AircraftSystems::Step(const FailureSet& failures) {
   // --- Fuel at the carburettor: the selected tanks refill the lines.
   const double selector = get(kFuelSelector);
   const bool feeds_left = selector != 3, feeds_right = selector != 0;
-  double left = std::max(get(kLeftTank), 0.0), right = std::max(get(kRightTank), 0.0);
+  double left = std::clamp(get(kLeftTank), 0.0, f.tank_capacity_gal);
+  double right = std::clamp(get(kRightTank), 0.0, f.tank_capacity_gal);
   const bool tanks_feed = !failures.Active(kFuelFailure) && ((feeds_left && left > 0) || (feeds_right && right > 0));
   if (tanks_feed) line_fuel_ = f.line_fuel_gal;
   // Richer fuel arrives at once; leaner waits for what the intake holds.
