@@ -2,12 +2,16 @@
 // the way a pilot flies it: switches, levers, primer and key, then time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "aircraft/systems.h"
 #include "app/console.h"
+#include "model/catalogue.h"
 
 namespace vantor::test {
 namespace {
@@ -380,6 +384,31 @@ TEST(ColdAndDark, FuelGaugesRestOnEmptyUntilPowered) {
   EXPECT_EQ(f[unpowered], 0);
   EXPECT_EQ(f[tank], 20);
   EXPECT_EQ(f[powered], 20);
+}
+
+TEST(Robustness, WildInputsLeaveEveryReadingANumber) {
+  // What a person or a scenario might write into the variables the model
+  // reads (or the ones it computes, which it starts from).
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    double value;
+  } wild[] = {{"NaN", nan}, {"infinity", inf}, {"minus infinity", -inf}, {"huge", 1e300}, {"huge negative", -1e300}};
+  for (const auto& w : wild) {
+    SCOPED_TRACE(w.what);
+    VariableStore vars;
+    PrepareVariables(vars);
+    AircraftSystems systems(vars);
+    for (const VariableInfo& v : VariableCatalogue())
+      if (v.id != 0x16c) vars.Set(v.id, w.value);  // everything but the battery switch, which is on
+    vars.Set(0x16c, 1);
+    FailureSet failures;
+    for (int i = 0; i < 600; ++i) systems.Step(failures);
+    for (const VariableInfo& v : VariableCatalogue())
+      if (v.changed_by.find("aircraft systems model") != std::string_view::npos) {
+        EXPECT_TRUE(std::isfinite(vars.Get(v.id))) << v.name << " = " << vars.Get(v.id);
+      }
+  }
 }
 
 TEST(Determinism, TwoRunsGiveTheSameValues) {

@@ -144,7 +144,8 @@ void AircraftSystems::Step(const FailureSet& failures) {
   const double mixture = LeverFraction(vars_.Get(kMixtureLever));
   const int key = static_cast<int>(std::clamp(get(kKeySwitch), 0.0, 4.0));
   const int magnetos = key == 1 || key == 2 ? 1 : key >= 3 ? 2 : 0;  // START keeps both on
-  const double outside_f = Finite(vars_.Get(kOutsideAir), 15.0 / 256) * 256 * 1.8 + 32;
+  // Outside air as the dial can show it, so a wild value cannot run away with the temperatures.
+  const double outside_f = std::clamp(Finite(vars_.Get(kOutsideAir), 15.0 / 256) * 256 * 1.8 + 32, -60.0, 160.0);
   double rpm = std::max(get(kRpm), 0.0);
   bool running = on(kCombustion);
 
