@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "app/session.h"
@@ -248,8 +249,8 @@ TEST(Panel, TheDefaultFlightFliesThroughTheModel) {
     double low_at_most, high_at_least;
   } sweeps[] = {
       {"ENGINE_RPM", 0, 2600},        {"MANIFOLD_PRESSURE", 14 * 70.7262, 28 * 70.7262},
-      {"OIL_PRESSURE", 0, 60 * 144},  {"OIL_TEMPERATURE", 520, 459.67 + 110},
-      {"EXHAUST_GAS_TEMPERATURE", 520, 459.67 + 1250}, {"FUEL_PRESSURE", 0, 4 * 1440},
+      {"OIL_PRESSURE", 0, 60 * 144},  {"OIL_TEMPERATURE", 459.67 + 80, 459.67 + 110},
+      {"EXHAUST_GAS_TEMPERATURE", 459.67 + 80, 459.67 + 1250}, {"FUEL_PRESSURE", 0, 4 * 1440},
       {"AMMETER", 0, 10},             {"FUEL_LEFT_MAIN_QUANTITY", 0, 19},
       {"LOW_VACUUM_WARNING", 0, 1},   {"LOW_OIL_PRESSURE_WARNING", 0, 1},
       {"LOW_VOLTAGE_WARNING", 0, 1},  {"ENGINE_COMBUSTION", 0, 1},
@@ -258,6 +259,29 @@ TEST(Panel, TheDefaultFlightFliesThroughTheModel) {
   for (const auto& s : sweeps) {
     EXPECT_LE(seen[s.name].first, s.low_at_most) << s.name;
     EXPECT_GE(seen[s.name].second, s.high_at_least) << s.name;
+  }
+}
+
+TEST(Panel, APausedFlightHoldsTheAircraftUntilBackAtItsStart) {
+  auto panel = DefaultPanel("");
+  auto value = [&](const char* name) { return panel->vars().Get(FindVariable(name)->id); };
+  const struct {
+    const char* moment;
+    std::function<void()> go;
+    bool models_run;
+  } cases[] = {
+      {"loaded, never played: the panel is the person's", [] {}, true},
+      {"sought to the climb", [&] { panel->Seek(150); }, false},
+      {"played, then paused", [&] { panel->Play(), panel->Advance(1), panel->Pause(); }, false},
+      {"sought back to the start", [&] { panel->Seek(0); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moment);
+    c.go();
+    panel->vars().Set(FindVariable("BATTERY_SWITCH")->id, 1);  // the person's hand on the master
+    const double volts = value("BUS_VOLTAGE"), oil = value("OIL_TEMPERATURE");
+    panel->Advance(2);
+    EXPECT_EQ(value("BUS_VOLTAGE") != volts || value("OIL_TEMPERATURE") != oil, c.models_run);
   }
 }
 

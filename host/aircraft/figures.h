@@ -65,7 +65,7 @@ struct Figures {
   double fuel_pressure_seconds = 0.5;  // time constant of the fuel pressure (estimate)
 
   // --- Oil ----------------------------------------------------------------------
-  double oil_relief_psi = 100;    // relief valve: Lycoming maximum, cold start
+  double oil_relief_psi = 90;     // relief valve at the top of the green arc, the dial's end (Lycoming maximum 100 psi cold)
   double oil_pressure_seconds = 1.5;  // time constant: pressure within seconds of a start (estimate)
   double oil_rise_idle_f = 50;    // steady oil temperature above outside air at idle (estimate)
   double oil_rise_power_f = 140;  // further rise at full power: 190-210 F in a cruise (Lycoming limit 245 F)

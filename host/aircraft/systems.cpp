@@ -61,6 +61,12 @@ double FToRankine(double f) { return f + kRankine; }
 // A value that is not a number reads as the low end.
 double Finite(double v, double otherwise = 0) { return std::isfinite(v) ? v : otherwise; }
 
+// Outside air in F, kept to the dial's range so a wild value cannot run
+// away with the temperatures.
+double OutsideF(const VariableStore& vars) {
+  return std::clamp(Finite(vars.Get(kOutsideAir), 15.0 / 256) * 256 * 1.8 + 32, -60.0, 160.0);
+}
+
 double LeverFraction(double value) { return std::clamp(Finite(value) / 16383.0, 0.0, 1.0); }
 
 // One step of a first-order lag toward a target.
@@ -128,6 +134,9 @@ AircraftSystems::AircraftSystems(VariableStore& vars) : vars_(vars) { Park(); }
 void AircraftSystems::Park() {
   for (uint32_t id : kComputed)
     if (const VariableInfo* v = FindVariable(id)) vars_.Set(id, v->initial);
+  // A cold engine stands at the temperature of the air around it.
+  vars_.Set(kOilTemperature, FToRankine(OutsideF(vars_)));
+  vars_.Set(kEgt, FToRankine(OutsideF(vars_)));
   induction_mixture_ = 0;
   line_fuel_ = kFigures.line_fuel_gal;
   cranked_ = 0;
@@ -144,8 +153,7 @@ void AircraftSystems::Step(const FailureSet& failures) {
   const double mixture = LeverFraction(vars_.Get(kMixtureLever));
   const int key = static_cast<int>(std::clamp(get(kKeySwitch), 0.0, 4.0));
   const int magnetos = key == 1 || key == 2 ? 1 : key >= 3 ? 2 : 0;  // START keeps both on
-  // Outside air as the dial can show it, so a wild value cannot run away with the temperatures.
-  const double outside_f = std::clamp(Finite(vars_.Get(kOutsideAir), 15.0 / 256) * 256 * 1.8 + 32, -60.0, 160.0);
+  const double outside_f = OutsideF(vars_);
   double rpm = std::max(get(kRpm), 0.0);
   bool running = on(kCombustion);
 

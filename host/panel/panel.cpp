@@ -83,7 +83,13 @@ void Panel::SetScenario(std::optional<Scenario> scenario) {
   scenario_ = std::move(scenario);
   time_ = 0;
   scenario_ahead_ = 0;
-  if (!scenario_) return;
+  scenario_holds_ = false;
+  if (scenario_) ParkAtStart();
+}
+
+void Panel::ParkAtStart() {
+  // The outside air first: a parked engine sits at its temperature.
+  scenario_->Apply(0, vars_);
   aircraft_.Park();
   scenario_->Apply(0, vars_);
 }
@@ -98,10 +104,10 @@ void Panel::Seek(double seconds) {
   if (!std::isfinite(seconds)) throw std::invalid_argument("time must be a number");
   if (!scenario_) return;
   const double target = std::clamp(seconds, 0.0, scenario_->duration());
-  aircraft_.Park();
   time_ = 0;
   pending_ = scenario_ahead_ = 0;
-  scenario_->Apply(0, vars_);
+  scenario_holds_ = target > 0;
+  ParkAtStart();
   while (time_ + AircraftSystems::kStepSeconds <= target) {
     MoveScenario(AircraftSystems::kStepSeconds);
     avionics_.Tick(AircraftSystems::kStepSeconds);
@@ -125,8 +131,7 @@ void Panel::MoveScenario(double seconds) {
     Fire(scenario_->EventsIn(time_, end, false));
     // The flight starts again from the parked aircraft.
     to = std::fmod(to, end);
-    aircraft_.Park();
-    scenario_->Apply(0, vars_);
+    ParkAtStart();
     Fire(scenario_->EventsIn(0, to, true));
   } else {
     Fire(scenario_->EventsIn(time_, to, false));
@@ -149,7 +154,8 @@ void Panel::Step() {
 void Panel::Advance(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return;
   const bool scripted = playing_ && scenario_;
-  pending_ += seconds * (scripted ? speed_ : 1);
+  const bool held_still = scenario_ && scenario_holds_ && !playing_;
+  if (!held_still) pending_ += seconds * (scripted ? speed_ : 1);
   while (pending_ >= AircraftSystems::kStepSeconds) {
     pending_ -= AircraftSystems::kStepSeconds;
     Step();

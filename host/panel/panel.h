@@ -111,8 +111,12 @@ class Panel : public ServiceSink {
   // models. Setting a scenario parks the aircraft.
   void SetScenario(std::optional<Scenario> scenario);
   const std::optional<Scenario>& scenario() const { return scenario_; }
+  // Once a scenario plays it holds the aircraft: paused, the models stand
+  // still with it, until a seek to its start hands the aircraft back to
+  // the person. Before it first plays, the panel flies freely.
   void Play() {
     playing_ = true;
+    scenario_holds_ = true;
     scenario_ahead_ = pending_;
   }
   void Pause() { playing_ = false; }
@@ -171,6 +175,8 @@ class Panel : public ServiceSink {
   std::pair<const PlacedGauge*, MouseHit> Find(const PanelWindow& w, int x, int y) const;
   // One fixed step of the models, the scenario moving with them.
   void Step();
+  // The scenario's start with the aircraft parked.
+  void ParkAtStart();
   // Moves the scenario clock on, firing the key events it passes.
   void MoveScenario(double seconds);
   void Fire(std::span<const ScriptedEvent> events);
@@ -190,6 +196,7 @@ class Panel : public ServiceSink {
   double time_ = 0;
   double pending_ = 0;          // simulated seconds not yet stepped
   double scenario_ahead_ = 0;   // how far the scenario clock has run past the last step
+  bool scenario_holds_ = false;  // the scenario has the aircraft (see Play)
   uint64_t layout_version_ = 0;
 
   // What a click is doing, while it runs.
