@@ -87,6 +87,13 @@ inline constexpr uint32_t kAudioDme                       = 0x36f;   // 0 off, 1
 inline constexpr uint32_t kAudioAdf                       = 0x370;   // 0 off, 1 on
 inline constexpr uint32_t kAudioMarker                    = 0x371;   // 0 off, 1 on
 inline constexpr uint32_t kEnginePrimerStrokes            = 0x8001;  // strokes
+// The host's aircraft systems model keeps these; no gauge reads them.
+inline constexpr uint32_t kFuelLeftTank                   = 0x8002;  // US gal in the tank
+inline constexpr uint32_t kFuelRightTank                  = 0x8003;  // US gal in the tank
+inline constexpr uint32_t kBatteryCharge                  = 0x8004;  // 0 flat, 1 full
+inline constexpr uint32_t kBusVoltage                     = 0x8005;  // V
+inline constexpr uint32_t kVacuumSuction                  = 0x8006;  // inHg
+inline constexpr uint32_t kFuelFlow                       = 0x8007;  // US gal/h
 }  // namespace tokenvar
 
 // What a click asks the host to do; the avionics model carries it out.
@@ -172,8 +179,12 @@ inline constexpr uint32_t kDme               = 13;
 inline constexpr uint32_t kNav1Receiver      = 14;
 inline constexpr uint32_t kNav2Receiver      = 15;
 inline constexpr uint32_t kTransponder       = 17;
-inline constexpr uint32_t kMainBus           = 20;
+inline constexpr uint32_t kElectrical        = 20;  // the electrical system and panels
 inline constexpr uint32_t kAvionicsBus       = 21;
+// The host's own: no gauge carries them, its aircraft systems model acts on them.
+inline constexpr uint32_t kVacuumPump        = 30;
+inline constexpr uint32_t kAlternator        = 31;
+inline constexpr uint32_t kFuelSupply        = 32;
 }  // namespace failurekey
 
 // The help text over an area, named after what the area is.

@@ -12,7 +12,7 @@ double AirTempValue(Element* needle);
 
 Element* AirTempFaceChildren[] = {&AirTempNeedle.base, nullptr};
 
-const FailureRecord AirTempNeedleFailures[] = {{failurekey::kMainBus, 2, 0}, {0, 0, 0}};
+const FailureRecord AirTempNeedleFailures[] = {{failurekey::kElectrical, 2, 0}, {0, 0, 0}};
 
 // depth 0: AIR TEMP face, -60 to 160 °F clockwise from lower left
 StaticImageElement AirTempFace = {

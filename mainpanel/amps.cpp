@@ -13,7 +13,7 @@ double AmpsValue(Element* needle);
 Element* AmpsFaceChildren[] = {&AmpsNeedle.base, nullptr};
 
 // The ammeter fails with the engine instruments.
-const FailureRecord AmpsFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
+const FailureRecord AmpsFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
 
 // depth 0: face with the 0-20-40-60 arc
 StaticImageElement AmpsFace = {

@@ -23,7 +23,7 @@ double FuelQuantityValue(Element* needle);
 double FuelPressValue(Element* needle);
 
 // Every element of both strips fails alike.
-const FailureRecord ClusterFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
+const FailureRecord ClusterFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // EngineL

@@ -12,7 +12,7 @@ static ModuleVar AlternatorVar = Token(tokenvar::kAlternatorSwitch);  // value 0
 
 static double BatAltFrame(Element* element);
 
-static const FailureRecord LampFailures[] = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}};
+static const FailureRecord LampFailures[] = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}};
 
 // ---------------------------------------------------------------------------
 // Switch: the row of rockers, the panel lights wheel and the strobe toggle

@@ -45,7 +45,7 @@ constinit AudioRecords Audio = {
     .dme = FlippedUp(kDme, tokenvar::kAudioDme, Audio.failures),
     .adf = FlippedUp(kAdf, tokenvar::kAudioAdf, Audio.failures),
     .mkr = FlippedUp(kMkr, tokenvar::kAudioMarker, Audio.failures),
-    .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
+    .failures = {{failurekey::kElectrical, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Audio.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),

@@ -56,7 +56,7 @@ constinit AutopilotRecords Ap = {
     .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
                            tokenvar::kAutopilotSelectedVerticalSpeed, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr,
                            ApVerticalSpeedText),  // lower right
-    .failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}},
+    .failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}},
     .top = {&Ap.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),

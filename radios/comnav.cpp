@@ -56,8 +56,8 @@ struct ComNavRecords {
 constexpr ComNavRecords MakeComNav(ComNavRecords* self, const ComNavPair& p) {
   using namespace comnav;
   return {
-      .com_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kComRadios, 0, 0}, {0, 0, 0}},
-      .nav_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {p.nav_failure_key, 0, 0}, {0, 0, 0}},
+      .com_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kComRadios, 0, 0}, {0, 0, 0}},
+      .nav_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {p.nav_failure_key, 0, 0}, {0, 0, 0}},
       .face = {Base(kStaticImage, p.face, {0, 0}, p.gauge, self->face_children, nullptr, 0x1)},
       .face_children = {&self->com.base, &self->nav.base, nullptr},
       .com = Text(Base(kString, -1, kComText, p.gauge, nullptr, self->com_failures, 0x7),

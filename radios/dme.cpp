@@ -52,7 +52,7 @@ constinit DmeRecords Dme = {
     .distance_children = {&Dme.speed.base, nullptr},
     .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, 0x7),
                   tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
-    .text_failures = {{failurekey::kMainBus, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
+    .text_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
     .top = {&Dme.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kDme),

@@ -58,7 +58,7 @@ constinit TransponderRecords Trans = {
                            nullptr, Trans.upper_failures, 0x3),
                       tokenvar::kTransponderCode, DrumDigit3),  // thousands digit
     // The units drum has no failure list; the three upper drums share this one.
-    .upper_failures = {{failurekey::kMainBus, 0, 0}, {failurekey::kTransponder, 0, 0}, {0, 0, 0}},
+    .upper_failures = {{failurekey::kElectrical, 0, 0}, {failurekey::kTransponder, 0, 0}, {0, 0, 0}},
     .top = {&Trans.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kTransponder),
@@ -98,7 +98,7 @@ constinit AdfRecords Adf = {
     .hundreds = Drum(Base(kMovingImage, kStrip, adf::kDrums[2], &RadioAdfGauge, nullptr,
                           Adf.failures, 0x3),
                      tokenvar::kAdfFrequency, DrumDigit2),  // hundreds digit
-    .failures = {{failurekey::kMainBus, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
+    .failures = {{failurekey::kElectrical, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
     .top = {&Adf.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kAdf),

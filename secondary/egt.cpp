@@ -11,7 +11,7 @@ extern StaticImageElement EgtHubCover;
 Element* EgtFaceChildren[]   = {&EgtNeedle.base, nullptr};
 Element* EgtNeedleChildren[] = {&EgtHubCover.base, nullptr};
 
-const FailureRecord EgtNeedleFailures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kEngine, 2, 0}, {0, 0, 0}};
+const FailureRecord EgtNeedleFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngine, 2, 0}, {0, 0, 0}};
 
 double EgtValue(Element* element);
 

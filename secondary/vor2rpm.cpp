@@ -29,7 +29,7 @@ Element* ObsCardChildren[]         = {&ToFromFlag.base, nullptr};
 Element* ToFromFlagChildren[]      = {&DeviationNeedle.base, nullptr};
 Element* DeviationNeedleChildren[] = {&CourseIndex.base, nullptr};
 
-const FailureRecord Nav2Failures[] = {{failurekey::kMainBus, 2, 0}, {failurekey::kNav2Receiver, 2, 0}, {0, 0, 0}};
+const FailureRecord Nav2Failures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kNav2Receiver, 2, 0}, {0, 0, 0}};
 
 double Vor2rpmRpmValue(Element* element);
 double Vor2rpmToFromFrame(Element* element);

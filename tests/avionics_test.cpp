@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/systems.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"
 #include "support/test_host.h"
@@ -28,6 +29,7 @@ std::string NameOf(uint32_t var) {
 struct Aircraft {
   VariableStore vars;
   Avionics avionics{vars};
+  AircraftSystems systems{vars};
   Aircraft() { PrepareVariables(vars); }
   uint32_t Bcd(uint32_t var) const { return static_cast<uint32_t>(IntegerBitsOf(vars.Get(var))); }
 };
@@ -326,26 +328,30 @@ TEST(Primer, ARunningEngineBurnsThePrimedFuel) {
   Aircraft a;
   a.avionics.KeyEvent(keyevent::kPrimer, 0);
   a.avionics.KeyEvent(keyevent::kPrimer, 0);
-  a.avionics.Tick(1);
+  for (int i = 0; i < 60; ++i) a.systems.Step({});
   EXPECT_EQ(a.vars.Get(tokenvar::kEnginePrimerStrokes), 2) << "a stopped engine keeps it";
   a.vars.Set(tokenvar::kEngineCombustion, 1);
-  a.avionics.Tick(1);
+  a.systems.Step({});
   EXPECT_EQ(a.vars.Get(tokenvar::kEnginePrimerStrokes), 0);
 }
 
 // ---------------------------------------------------------------------------
 // Power
 
-TEST(Power, SwitchesDecideWhichBusesAreDark) {
+TEST(Power, SwitchesDecideWhetherTheAvionicsBusIsDark) {
+  // The alternator's field is fed from the battery bus, so ALT alone powers
+  // nothing; key 20 is the person's electrical failure, which the model
+  // leaves as it is and obeys.
   const struct {
     double battery, alternator, avionics;
-    bool main_dark, avionics_dark;
+    bool electrical_failed, avionics_dark;
   } cases[] = {
-      {0, 0, 0, true, true},   {0, 0, 1, true, true},  {1, 0, 0, false, true},
-      {1, 0, 1, false, false}, {0, 1, 1, true, true},  {1, 1, 1, false, false},
+      {0, 0, 0, false, true},  {0, 0, 1, false, true},  {1, 0, 0, false, true}, {1, 0, 1, false, false},
+      {0, 1, 1, false, true},  {1, 1, 1, false, false}, {1, 1, 1, true, true},  {1, 0, 0, true, true},
   };
   for (auto c : cases) {
-    SCOPED_TRACE(::testing::Message() << "BAT " << c.battery << " ALT " << c.alternator << " AVIONICS " << c.avionics);
+    SCOPED_TRACE(::testing::Message() << "BAT " << c.battery << " ALT " << c.alternator << " AVIONICS " << c.avionics
+                                      << " key 20 " << c.electrical_failed);
     Aircraft a;
     a.vars.Set(tokenvar::kBatterySwitch, c.battery);
     a.vars.Set(tokenvar::kAlternatorSwitch, c.alternator);
@@ -353,14 +359,14 @@ TEST(Power, SwitchesDecideWhichBusesAreDark) {
     FailureSet failures;
     failures.Set(failurekey::kComRadios, true);  // a failed COM, set by the person
     failures.Set(failurekey::kNav1Receiver, true);
-    failures.Set(failurekey::kMainBus, !c.main_dark);  // the opposite of what is due, to be corrected
-    failures.Set(failurekey::kAvionicsBus, !c.avionics_dark);
-    a.avionics.PowerFailures(failures);
-    EXPECT_EQ(failures.Active(failurekey::kMainBus), c.main_dark);
+    failures.Set(failurekey::kElectrical, c.electrical_failed);
+    failures.Set(failurekey::kAvionicsBus, !c.avionics_dark);  // the opposite of what is due, to be corrected
+    a.systems.PowerFailures(failures);
     EXPECT_EQ(failures.Active(failurekey::kAvionicsBus), c.avionics_dark);
+    EXPECT_EQ(failures.Active(failurekey::kElectrical), c.electrical_failed) << "key 20 is the person's";
     EXPECT_TRUE(failures.Active(failurekey::kComRadios)) << "other keys are left as they were";
     EXPECT_TRUE(failures.Active(failurekey::kNav1Receiver));
-    EXPECT_EQ(failures.keys().size(), 2u + c.main_dark + c.avionics_dark);
+    EXPECT_EQ(failures.keys().size(), 2u + c.electrical_failed + c.avionics_dark);
   }
 }
 
@@ -375,12 +381,12 @@ TEST(Power, ListsExactlyTheFailureKeysItMoves) {
       a.vars.Set(tokenvar::kAvionicsMaster, avionics);
       FailureSet none, all;
       for (const FailureKeyInfo& f : FailureKeyCatalogue()) all.Set(f.key, true);
-      a.avionics.PowerFailures(none);
-      a.avionics.PowerFailures(all);
+      a.systems.PowerFailures(none);
+      a.systems.PowerFailures(all);
       for (const FailureKeyInfo& f : FailureKeyCatalogue())
         if (none.Active(f.key) || !all.Active(f.key)) moved.insert(f.key);
     }
-  const std::span<const uint32_t> listed = Avionics::PowerFailureKeys();
+  const std::span<const uint32_t> listed = AircraftSystems::PowerFailureKeys();
   EXPECT_EQ(std::set<uint32_t>(listed.begin(), listed.end()), moved);
 }
 
@@ -418,7 +424,7 @@ TEST(WithGauges, ADarkBusCoversTheRadios) {
   TestModule radios("Radios");
   VariableStore& vars = radios.sink().vars;
   PrepareVariables(vars);
-  Avionics avionics(vars);
+  AircraftSystems aircraft(vars);
   auto instance = radios.NewInstance("RadioComNav1");
   const auto com_string = [&]() -> const ElementState& { return instance->elements().at(1); };
   const struct {
@@ -429,7 +435,7 @@ TEST(WithGauges, ADarkBusCoversTheRadios) {
     vars.Set(tokenvar::kBatterySwitch, c.battery);
     vars.Set(tokenvar::kAvionicsMaster, c.avionics);
     FailureSet failures;
-    avionics.PowerFailures(failures);
+    aircraft.PowerFailures(failures);
     radios.Update(*instance, failures);
     ASSERT_EQ(com_string().element, radios.ElementAt("RadioComNav1", {0}));
     EXPECT_EQ(com_string().failure, c.effect) << "battery " << c.battery << ", avionics " << c.avionics;

@@ -208,7 +208,8 @@ TEST(ModuleVocabulary, OnlyTheHostsOwnVariablesGoUnread) {
   std::vector<std::string_view> unread;
   for (const VariableInfo& v : VariableCatalogue())
     if (!Found().variables.count(v.id)) unread.push_back(v.name);
-  EXPECT_EQ(unread, std::vector<std::string_view>{"ENGINE_PRIMER_STROKES"});
+  EXPECT_EQ(unread, (std::vector<std::string_view>{"ENGINE_PRIMER_STROKES", "FUEL_LEFT_TANK", "FUEL_RIGHT_TANK",
+                                                   "BATTERY_CHARGE", "BUS_VOLTAGE", "VACUUM_SUCTION", "FUEL_FLOW"}));
 }
 
 TEST(ModuleVocabulary, KeyEventsAreExactlyTheOnesTheGaugesSend) {
@@ -238,7 +239,9 @@ TEST(ModuleVocabulary, EachTuningHighlightLightsTheStringThatShowsWhatItTunes) {
 
 TEST(ModuleVocabulary, FailureKeysAndHelpIdsAreExplained) {
   for (auto& [key, where] : Found().failure_keys) EXPECT_NE(FindFailureKey(key), nullptr) << key << " on " << where;
-  for (const FailureKeyInfo& f : FailureKeyCatalogue()) EXPECT_TRUE(Found().failure_keys.count(f.key)) << f.key << " on no element";
+  for (const FailureKeyInfo& f : FailureKeyCatalogue())
+    EXPECT_EQ(Found().failure_keys.count(f.key) != 0, f.on_gauges)
+        << f.key << (f.on_gauges ? " on no element" : " is said to be the model's alone");
   for (auto& [id, where] : Found().help_ids) EXPECT_NE(HelpText(id), "") << "help id " << id << " of " << where;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numeric>
 
 #include "app/session.h"
@@ -213,6 +215,89 @@ TEST(Panel, EveryGaugeIsPlacedAndDrawn) {
   panel->Seek(200);
   panel->Update(true);
   for (const PanelWindow& w : panel->windows()) EXPECT_FALSE(panel->Render(w.config->id, true).empty());
+}
+
+// The default flight played through the systems model: the readings the
+// flight once scripted now come from the engine and the electrical system.
+TEST(Panel, TheDefaultFlightFliesThroughTheModel) {
+  auto panel = DefaultPanel("");
+  ASSERT_TRUE(panel->scenario().has_value());
+  const double end = panel->scenario()->duration();
+  auto value = [&](const char* name) { return panel->vars().Get(FindVariable(name)->id); };
+  std::map<std::string, std::pair<double, double>> seen;  // name → lowest, highest
+  const char* instruments[] = {"ENGINE_RPM", "MANIFOLD_PRESSURE", "OIL_PRESSURE", "OIL_TEMPERATURE",
+                               "EXHAUST_GAS_TEMPERATURE", "FUEL_PRESSURE", "AMMETER", "FUEL_LEFT_MAIN_QUANTITY",
+                               "LOW_VACUUM_WARNING", "LOW_OIL_PRESSURE_WARNING", "LOW_VOLTAGE_WARNING",
+                               "ENGINE_COMBUSTION", "KEY_SWITCH"};
+  // What the flight's moments must show.
+  const struct {
+    double from, to;
+    const char* name;
+    double low, high;
+  } moments[] = {
+      {0, 14, "ENGINE_RPM", 0, 0},             // parked
+      {26, 58, "ENGINE_RPM", 600, 1300},       // idle and taxi after the start
+      {26, 58, "LOW_OIL_PRESSURE_WARNING", 0, 0},
+      {64, 82, "ENGINE_RPM", 1500, 1900},      // run-up
+      {110, 128, "ENGINE_RPM", 2550, 2700},    // take-off power, governed
+      {110, 128, "MANIFOLD_PRESSURE", 27 * 70.7262, 29.92 * 70.7262},
+      {200, 226, "ENGINE_RPM", 2200, 2500},    // cruise
+      {end - 1, end, "ENGINE_RPM", 0, 0},      // shut down
+      {end - 1, end, "KEY_SWITCH", 0, 0},
+  };
+  panel->Play();
+  for (double t = 0; t < end - 0.05; t += 0.1) {
+    panel->Advance(0.1);
+    for (const char* n : instruments) {
+      auto [it, fresh] = seen.emplace(n, std::make_pair(value(n), value(n)));
+      it->second = {std::min(it->second.first, value(n)), std::max(it->second.second, value(n))};
+    }
+    for (const auto& m : moments)
+      if (panel->time() >= m.from && panel->time() <= m.to) {
+        EXPECT_GE(value(m.name), m.low) << m.name << " at " << panel->time();
+        EXPECT_LE(value(m.name), m.high) << m.name << " at " << panel->time();
+      }
+  }
+  // Each engine and electrical instrument comes alive over its dial.
+  const struct {
+    const char* name;
+    double low_at_most, high_at_least;
+  } sweeps[] = {
+      {"ENGINE_RPM", 0, 2600},        {"MANIFOLD_PRESSURE", 14 * 70.7262, 28 * 70.7262},
+      {"OIL_PRESSURE", 0, 60 * 144},  {"OIL_TEMPERATURE", 459.67 + 80, 459.67 + 110},
+      {"EXHAUST_GAS_TEMPERATURE", 459.67 + 80, 459.67 + 1250}, {"FUEL_PRESSURE", 0, 4 * 1440},
+      {"AMMETER", 0, 10},             {"FUEL_LEFT_MAIN_QUANTITY", 0, 19},
+      {"LOW_VACUUM_WARNING", 0, 1},   {"LOW_OIL_PRESSURE_WARNING", 0, 1},
+      {"LOW_VOLTAGE_WARNING", 0, 1},  {"ENGINE_COMBUSTION", 0, 1},
+      {"KEY_SWITCH", 0, 4},
+  };
+  for (const auto& s : sweeps) {
+    EXPECT_LE(seen[s.name].first, s.low_at_most) << s.name;
+    EXPECT_GE(seen[s.name].second, s.high_at_least) << s.name;
+  }
+}
+
+TEST(Panel, APausedFlightHoldsTheAircraftUntilBackAtItsStart) {
+  auto panel = DefaultPanel("");
+  auto value = [&](const char* name) { return panel->vars().Get(FindVariable(name)->id); };
+  const struct {
+    const char* moment;
+    std::function<void()> go;
+    bool models_run;
+  } cases[] = {
+      {"loaded, never played: the panel is the person's", [] {}, true},
+      {"sought to the climb", [&] { panel->Seek(150); }, false},
+      {"played, then paused", [&] { panel->Play(), panel->Advance(1), panel->Pause(); }, false},
+      {"sought back to the start", [&] { panel->Seek(0); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moment);
+    c.go();
+    panel->vars().Set(FindVariable("BATTERY_SWITCH")->id, 1);  // the person's hand on the master
+    const double volts = value("BUS_VOLTAGE"), oil = value("OIL_TEMPERATURE");
+    panel->Advance(2);
+    EXPECT_EQ(value("BUS_VOLTAGE") != volts || value("OIL_TEMPERATURE") != oil, c.models_run);
+  }
 }
 
 TEST(Assignments, ByNameOrNumber) {

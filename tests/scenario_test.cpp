@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "app/session.h"
 #include "model/catalogue.h"
 #include "scenario/scenario.h"
 #include "vocabulary.h"
@@ -43,7 +44,12 @@ class ScenarioFiles : public ::testing::Test {
     std::ofstream(path) << text;
     return path.string();
   }
-  Scenario Load(const std::string& text) { return LoadScenario(Write(text), LocalNames); }
+  Scenario Load(const std::string& text) {
+    return LoadScenario(Write(text), LocalNames, [](std::string_view name) -> std::optional<uint32_t> {
+      if (name == "PRIMER") return 0x102be;
+      return std::nullopt;
+    });
+  }
 
   fs::path dir_;
 };
@@ -70,8 +76,15 @@ TEST_F(ScenarioFiles, EveryFaultNamesFileLineAndCause) {
       {"empty track", "track ENGINE_RPM linear\n\ntrack KEY_SWITCH step\n0 1\n", 1, "track ENGINE_RPM has no keys"},
       {"empty last track", "track KEY_SWITCH step\n0 1\ntrack 0x186 linear # rpm\n", 3, "track 0x186 has no keys"},
       {"unknown keyword", "track ENGINE_RPM linear\n0 0\nhold 10\n", 3,
-       "unknown keyword 'hold' (expected track, or a time and a value)"},
+       "unknown keyword 'hold' (expected track, event, or a time and a value)"},
       {"key before any track", "0 0\n", 1, "a key before any track"},
+      {"unknown key event", "event 3 PRIMR\n", 1, "unknown key event PRIMR"},
+      {"event without a key event", "event 3\n", 1, "expected: event TIME KEY_EVENT [VALUE]"},
+      {"event with two values", "event 3 PRIMER 1 2\n", 1, "expected: event TIME KEY_EVENT [VALUE]"},
+      {"event before the start", "event -2 PRIMER\n", 1, "time -2 is before the start"},
+      {"event value a fraction", "event 2 0x1011c 1.5\n", 1, "event value 1.5 is not a 32-bit whole number"},
+      {"event value too large", "event 2 0x1011c 5000000000\n", 1, "event value 5000000000 is not a 32-bit whole number"},
+      {"a key after an event", "track ENGINE_RPM linear\n0 0\nevent 1 0x102be\n2 5\n", 4, "a key before any track"},
       {"three numbers", "track ENGINE_RPM linear\n0 0 1\n", 2, "expected: time value"},
       {"no interpolation", "track ENGINE_RPM\n0 0\n", 1, "expected: track VARIABLE linear|step|angle"},
       {"unknown interpolation", "track ENGINE_RPM cubic\n0 0\n", 1,
@@ -150,6 +163,45 @@ TEST_F(ScenarioFiles, VariablesByNameOrByNumber) {
   EXPECT_EQ(s.tracks()[2].line, 5);
   // Numbers are ids whatever the resolver knows.
   EXPECT_EQ(LoadScenario(Write("track 0x186 linear\n0 1\n"), nullptr).tracks()[0].id, 0x186u);
+}
+
+TEST_F(ScenarioFiles, EventsByNameOrNumberInTimeOrder) {
+  const auto names = [](std::string_view name) -> std::optional<uint32_t> {
+    if (name == "PRIMER") return 0x102be;
+    return std::nullopt;
+  };
+  Scenario s = LoadScenario(Write("event 5 PRIMER\n"
+                                  "event 2 0x1011c 1600   # throttle cracked\n"
+                                  "event 5 65635\n"
+                                  "event 9 0x1017f -1\n"
+                                  "track ENGINE_RPM linear\n0 0\n7 1\n"),
+                            LocalNames, names);
+  const std::vector<ScriptedEvent>& e = s.events();
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].event, 0x1011cu);
+  EXPECT_EQ(e[0].value, 1600u);
+  EXPECT_EQ(e[1].event, 0x102beu) << "same time: file order";
+  EXPECT_EQ(e[1].line, 1);
+  EXPECT_EQ(e[2].event, 65635u);
+  EXPECT_EQ(e[3].value, 0xFFFFFFFFu) << "negative values as two's complement";
+  EXPECT_EQ(s.duration(), 9) << "the last event counts";
+  const struct {
+    double from, to;
+    bool from_included;
+    size_t first, count;
+  } windows[] = {
+      {0, 2, true, 0, 1}, {2, 5, false, 1, 2}, {2, 5, true, 0, 3}, {5, 8.9, false, 3, 0}, {5, 9, false, 3, 1},
+      {9, 100, false, 4, 0},
+  };
+  for (auto w : windows) {
+    const auto in = s.EventsIn(w.from, w.to, w.from_included);
+    EXPECT_EQ(in.size(), w.count) << w.from << " to " << w.to;
+    if (w.count) {
+      EXPECT_EQ(&in.front(), &e[w.first]) << w.from << " to " << w.to;
+    }
+  }
+  // A file of events alone is a scenario too.
+  EXPECT_EQ(LoadScenario(Write("event 1 PRIMER\n"), LocalNames, names).events().size(), 1u);
 }
 
 // One row per claim: a time and the value the track has then.
@@ -238,16 +290,10 @@ TEST_F(ScenarioFiles, ApplySetsEveryTrackAndDurationIsTheLastKey) {
 // ---------------------------------------------------------------------------
 // The default flight
 
-std::optional<uint32_t> CatalogueNames(std::string_view name) {
-  if (const VariableInfo* v = FindVariable(name)) return v->id;
-  return std::nullopt;
-}
-
 class DefaultFlight : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    flight_ = std::make_unique<Scenario>(
-        LoadScenario(std::string(VANTOR_DEFAULT_PANEL_DIR) + "/default-flight.scn", CatalogueNames));
+    flight_ = std::make_unique<Scenario>(LoadCatalogueScenario(std::string(VANTOR_DEFAULT_PANEL_DIR) + "/default-flight.scn"));
   }
   static void TearDownTestSuite() { flight_.reset(); }
   static const Track* TrackOf(std::string_view name) {
@@ -265,9 +311,10 @@ TEST_F(DefaultFlight, IsAShortFlightFromColdAndDarkToShutdown) {
   for (double t : {0.0, flight_->duration()}) {
     VariableStore vars;
     flight_->Apply(t, vars);
-    EXPECT_EQ(vars.Get(FindVariable("ENGINE_RPM")->id), 0) << "at " << t;
+    // The engine and the key are the systems model's and the pilot's hand's:
+    // Panel.TheDefaultFlightFliesThroughTheModel checks them.
     EXPECT_EQ(vars.Get(FindVariable("BATTERY_SWITCH")->id), 0) << "at " << t;
-    EXPECT_EQ(vars.Get(FindVariable("KEY_SWITCH")->id), 0) << "at " << t;
+    EXPECT_EQ(vars.Get(FindVariable("MIXTURE_LEVER")->id), 0) << "at " << t;
   }
 }
 
@@ -295,19 +342,18 @@ TEST_F(DefaultFlight, MovesEveryInstrumentThroughItsRange) {
       it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
     }
   }
+  // The engine and electrical instruments are the systems model's:
+  // Panel.TheDefaultFlightFliesThroughTheModel sweeps them.
   const struct {
     const char* name;
     double share;  // of the catalogue's range, at least
   } instruments[] = {
-      {"OIL_TEMPERATURE", 0.5},        {"OIL_PRESSURE", 0.9},      {"FUEL_LEFT_MAIN_QUANTITY", 0.8},
-      {"FUEL_RIGHT_MAIN_QUANTITY", 0.5}, {"FUEL_PRESSURE", 0.9},   {"ENGINE_RPM", 0.85},
-      {"MANIFOLD_PRESSURE", 0.5},      {"EXHAUST_GAS_TEMPERATURE", 0.8}, {"OUTSIDE_AIR_TEMPERATURE", 0.2},
-      {"AMMETER", 0.8},                {"MAGNETIC_COMPASS_HEADING", 0.9}, {"GYRO_HEADING", 0.9},
+      {"OUTSIDE_AIR_TEMPERATURE", 0.2},
+      {"MAGNETIC_COMPASS_HEADING", 0.9}, {"GYRO_HEADING", 0.9},
       {"NAV1_CDI_DEVIATION", 0.9},     {"NAV2_CDI_DEVIATION", 0.9}, {"NAV1_TO_FROM", 1},
       {"NAV2_TO_FROM", 1},             {"HSI_GLIDESLOPE_DEVIATION", 0.55}, {"DME1_DISTANCE", 0.08},
       {"DME1_SPEED", 0.1},             {"FLAPS_POSITION", 1},      {"ELEVATOR_TRIM", 1},
-      {"MARKER_BEACON", 1},            {"LOW_VACUUM_WARNING", 1},  {"LOW_OIL_PRESSURE_WARNING", 1},
-      {"LOW_VOLTAGE_WARNING", 1},      {"HSI_GLIDESLOPE_FLAG", 1}, {"KEY_SWITCH", 1},
+      {"MARKER_BEACON", 1},            {"HSI_GLIDESLOPE_FLAG", 1},
       {"THROTTLE_LEVER", 1},           {"MIXTURE_LEVER", 1},       {"CARB_HEAT", 1},
   };
   for (const auto& i : instruments) {

@@ -379,7 +379,7 @@ TEST_F(ViewerServer, RefusesMalformedRequestsWithAReason) {
       {"/api/click", R"({"window": 99, "x": 1, "y": 1})", 404, "no window 99"},
       {"/api/click", R"({"window": 10, "x": 1, "y": 1})", 409, "closed"},
       {"/api/failure", R"({"key": 7, "failed": true})", 400, "unknown failure key"},
-      {"/api/failure", R"({"key": 20, "failed": true})", 400, "power switches"},
+      {"/api/failure", R"({"key": 21, "failed": true})", 400, "power switches"},
       {"/api/failure", R"({"key": 9, "failed": "yes"})", 400, "true or false"},
       {"/api/lighting", R"({})", 400, "night"},
       {"/api/lighting", R"({"night": 1})", 400, "true or false"},
@@ -566,7 +566,7 @@ TEST_F(ViewerServer, StateDescribesThePanel) {
   std::set<uint32_t> power;
   for (const json& f : state["failures"])
     if (f["power"].get<bool>()) power.insert(f["key"].get<uint32_t>());
-  EXPECT_EQ(power, (std::set<uint32_t>{20, 21}));
+  EXPECT_EQ(power, (std::set<uint32_t>{21})) << "key 20 is the person's electrical failure";
   EXPECT_TRUE(state["scenario"]["loaded"].get<bool>() == false);
   EXPECT_FALSE(state["lighting"]["night"].get<bool>());
 }

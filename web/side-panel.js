@@ -101,7 +101,7 @@ export class SidePanel {
     for (const [id, button] of this.power) button.setAttribute('aria-pressed', String(Boolean(live.values[id])));
     for (const [key, button] of this.lighting) button.setAttribute('aria-pressed', String(Boolean(live.lighting[key])));
     for (const [key, row] of this.failures) {
-      row.box.checked = row.power ? live.active.includes(key) : live.failed.includes(key);
+      if (!row.pending) row.box.checked = row.power ? live.active.includes(key) : live.failed.includes(key);
       row.li.classList.toggle('failed', live.active.includes(key));
     }
     for (const [id, row] of this.rows) {
@@ -261,12 +261,18 @@ export class SidePanel {
       box.className = 'switch danger';
       box.dataset.failure = f.key;
       box.disabled = f.power;
+      // While the switch's request is on its way, live values (which flow
+      // all the time while the aircraft runs) must not throw it back.
+      const row = { li, box, power: f.power, pending: false };
       box.addEventListener('change', async () => {
+        row.pending = true;
         try {
           await post('api/failure', { key: f.key, failed: box.checked });
         } catch (e) {
           box.checked = !box.checked;
           this.onError(e.message);
+        } finally {
+          row.pending = false;
         }
       });
       const text = document.createElement('span');
@@ -279,7 +285,7 @@ export class SidePanel {
       label.append(box, text);
       li.append(label);
       list.append(li);
-      this.failures.set(f.key, { li, box, power: f.power });
+      this.failures.set(f.key, row);
     }
   }
 

@@ -16,6 +16,7 @@
 #include "inspect/record_json.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"
+#include "panel_console.h"
 
 namespace vantor {
 namespace {
@@ -84,6 +85,7 @@ class Console {
     const auto only = command.begin();
     const std::string name = only.key();
     const json& arg = only.value();
+    if (auto answer = bench_.Run(name, arg)) return *answer;
     if (name == "load") return Load(TextOf(arg, "load"));
     if (name == "reset") return Reset();
     if (name == "set") return Set(arg);
@@ -257,6 +259,7 @@ class Console {
   std::vector<std::unique_ptr<LoadedModule>> modules_;
   std::map<std::string, std::unique_ptr<GaugeInstance>> instances_;
   uint32_t serials_ = 0;  // the last serial number an instance got, kept across resets
+  PanelBench bench_;
 };
 
 }  // namespace

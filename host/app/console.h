@@ -8,6 +8,9 @@
 //   {"gauge_callback": {"gauge": G, "service": N, "arg": N}}
 //   {"routine": {"gauge": G, "n": 1..7, "arg": N}}
 //
+// and the panel bench's commands (panel_console.h): panel, key_event,
+// panel_click, advance, get, failure, and set once a panel is loaded.
+//
 // Numbers must fit their fields: var, service and arg are 32-bit unsigned,
 // x and y at most 2^20 pixels either way. An error (also a line that is
 // not JSON or not UTF-8) answers {"ok": false, "error": ...} naming the

@@ -42,16 +42,26 @@ std::pair<uint32_t, double> ParseAssignment(const std::string& text) {
   return {id, v};
 }
 
+Scenario LoadCatalogueScenario(const std::string& path) {
+  return LoadScenario(
+      path,
+      [](std::string_view name) -> std::optional<uint32_t> {
+        if (const VariableInfo* v = FindVariable(name)) return v->id;
+        return std::nullopt;
+      },
+      [](std::string_view name) -> std::optional<uint32_t> {
+        if (const KeyEventInfo* k = FindKeyEvent(name)) return k->id;
+        return std::nullopt;
+      });
+}
+
 std::unique_ptr<Panel> OpenSession(const SessionOptions& options) {
   const std::string panel_path = options.panel.empty() ? DefaultPanelPath() : options.panel;
   auto panel = std::make_unique<Panel>(LoadPanelConfig(panel_path),
                                        options.modules.empty() ? DefaultModuleDir() : options.modules);
   if (options.scenario != "none") {
     const std::string path = options.scenario.empty() ? DefaultScenarioPath() : options.scenario;
-    panel->SetScenario(LoadScenario(path, [](std::string_view name) -> std::optional<uint32_t> {
-      if (const VariableInfo* v = FindVariable(name)) return v->id;
-      return std::nullopt;
-    }));
+    panel->SetScenario(LoadCatalogueScenario(path));
   }
   return panel;
 }

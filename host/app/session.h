@@ -24,6 +24,9 @@ std::string DefaultModuleDir();
 
 std::unique_ptr<Panel> OpenSession(const SessionOptions& options);
 
+// A scenario whose variables and key events are named as the catalogue names them.
+Scenario LoadCatalogueScenario(const std::string& path);
+
 // "NAME=VALUE" or "ID=VALUE" (ids in decimal or 0x hex); throws
 // std::invalid_argument naming the bad part.
 std::pair<uint32_t, double> ParseAssignment(const std::string& text);

@@ -152,10 +152,9 @@ constexpr struct {
 };
 
 // ---------------------------------------------------------------------------
-// Power and engine
+// Key switch
 
 constexpr double kKeyBoth = 3, kKeyStart = 4;
-constexpr uint32_t kPowerFailureKeys[] = {failurekey::kMainBus, failurekey::kAvionicsBus};
 
 template <class Table>
 auto Row(const Table& table, uint32_t event) -> decltype(&table[0]) {
@@ -295,16 +294,6 @@ void Avionics::Tick(double seconds) {
     start_released_for_ += seconds;
     if (start_released_for_ >= kStarterHoldSeconds) vars_.Set(tokenvar::kKeySwitch, kKeyBoth);
   }
-  if (vars_.Get(tokenvar::kEngineCombustion) != 0) vars_.Set(tokenvar::kEnginePrimerStrokes, 0);
-}
-
-void Avionics::PowerFailures(FailureSet& failures) const {
-  // The alternator's field is fed from the battery bus, so the ALT half
-  // alone powers nothing: the battery switch decides the main bus.
-  const bool main_bus = vars_.Get(tokenvar::kBatterySwitch) != 0;
-  const bool avionics_bus = main_bus && vars_.Get(tokenvar::kAvionicsMaster) != 0;
-  failures.Set(failurekey::kMainBus, !main_bus);
-  failures.Set(failurekey::kAvionicsBus, !avionics_bus);
 }
 
 std::span<const uint32_t> Avionics::PowerFailureKeys() { return kPowerFailureKeys; }

@@ -1,15 +1,14 @@
 // The aircraft's switches, radios, autopilot control head and engine
 // controls as the host keeps them: what each key event a gauge sends does
-// to the token variables, the few things that move with time, and which
-// buses are dark. Engine and flight values are not computed here: they come
-// from scenarios, the person or a live simulator.
+// to the token variables and the few things that move with time. Engine and
+// electrical values come from the aircraft systems model (host/aircraft),
+// flight values from scenarios, the person or a live simulator.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "core/failure_set.h"
 #include "core/variables.h"
 
 namespace vantor {
@@ -28,15 +27,8 @@ class Avionics {
   bool KeyEvent(uint32_t event, uint32_t value);
 
   // Lets simulated time pass: the key springs back from START when no longer
-  // held, and a running engine burns the fuel the primer pumped in.
+  // held.
   void Tick(double seconds);
-
-  // Sets failure key 20 while the main bus is dark and 21 while the avionics
-  // bus is, and clears them otherwise; every other key is left alone.
-  void PowerFailures(FailureSet& failures) const;
-  // The failure keys PowerFailures sets and clears: the switches own them,
-  // so a person cannot fail them by hand.
-  static std::span<const uint32_t> PowerFailureKeys();
 
  private:
   VariableStore& vars_;

@@ -15,6 +15,9 @@ using enum VarForm;
 // Who else moves a variable, besides the key events that change it.
 constexpr std::string_view kWorld = "scenario or live simulator";
 constexpr std::string_view kWorldOrPerson = "scenario, live simulator or the person";
+// What the aircraft systems model computes (docs/aircraft.md); a scenario
+// track on it overrides it while the track plays.
+constexpr std::string_view kModel = "aircraft systems model";
 
 // Ordered by id. The key events that change a variable come from the
 // avionics model's tables (ChangedBy); the last column says who else moves
@@ -56,31 +59,31 @@ constexpr VariableInfo kVariables[] = {
   {tokenvar::kPropellerLever,                  "PROPELLER_LEVER",                   "0 low rpm, 16383 high rpm",          Double, 16383,      0,           16383,      ""},
   {tokenvar::kMixtureLever,                    "MIXTURE_LEVER",                     "0 cut-off, 16383 rich",              Double, 0,          0,           16383,      ""},
   {tokenvar::kKeySwitch,                       "KEY_SWITCH",                        "0 OFF, 1 R, 2 L, 3 BOTH, 4 START",   U32,    0,          0,           4,          "START springs back to BOTH"},
-  {tokenvar::kFuelRightMainQuantity,           "FUEL_RIGHT_MAIN_QUANTITY",          "US gal",                             Double, 20,         0,           40,         kWorldOrPerson},
-  {tokenvar::kFuelLeftMainQuantity,            "FUEL_LEFT_MAIN_QUANTITY",           "US gal",                             Double, 20,         0,           40,         kWorldOrPerson},
+  {tokenvar::kFuelRightMainQuantity,           "FUEL_RIGHT_MAIN_QUANTITY",          "US gal",                             Double, 0,          0,           40,         "aircraft systems model: the tank's contents while the main bus is alive, 0 without power"},
+  {tokenvar::kFuelLeftMainQuantity,            "FUEL_LEFT_MAIN_QUANTITY",           "US gal",                             Double, 0,          0,           40,         "aircraft systems model: the tank's contents while the main bus is alive, 0 without power"},
   {tokenvar::kFuelSelector,                    "FUEL_SELECTOR",                     "0 LEFT, 1 BOTH, 3 RIGHT",            U32,    1,          0,           3,          ""},
   {tokenvar::kFlapsPosition,                   "FLAPS_POSITION",                    "0 up, 16383 full down",              Double, 0,          0,           16383,      kWorldOrPerson},
   {tokenvar::kOutsideAirTemperature,           "OUTSIDE_AIR_TEMPERATURE",           "degrees C / 256",                    Double, 15.0 / 256, -60.0 / 256, 60.0 / 256, kWorldOrPerson},
   {tokenvar::kMarkerBeacon,                    "MARKER_BEACON",                     "0 none, 1 outer, 2 middle, 3 inner", Double, 0,          0,           3,          kWorld},
   {tokenvar::kDmeSpareInput,                   "DME_SPARE_INPUT",                   "-",                                  Double, 0,          0,           0,          "nothing: the DME texts bind it but never read it"},
-  {tokenvar::kEngineCombustion,                "ENGINE_COMBUSTION",                 "0 stopped, 1 running",               Double, 0,          0,           1,          kWorld},
+  {tokenvar::kEngineCombustion,                "ENGINE_COMBUSTION",                 "0 stopped, 1 running",               Double, 0,          0,           1,          kModel},
   {tokenvar::kAlternatorSwitch,                "ALTERNATOR_SWITCH",                 "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kBatterySwitch,                   "BATTERY_SWITCH",                    "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kCarbHeat,                        "CARB_HEAT",                         "0 cold, 1 hot",                      Double, 0,          0,           1,          ""},
   {tokenvar::kFuelPump,                        "FUEL_PUMP",                         "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kBeaconLights,                    "BEACON_LIGHTS",                     "0 off, 1 on",                        Double, 0,          0,           1,          ""},
-  {tokenvar::kLowVacuumWarning,                "LOW_VACUUM_WARNING",                "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {tokenvar::kLowOilPressureWarning,           "LOW_OIL_PRESSURE_WARNING",          "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {tokenvar::kLowVoltageWarning,               "LOW_VOLTAGE_WARNING",               "0 dark, 1 lit",                      Double, 1,          0,           1,          kWorld},
-  {tokenvar::kEngineRpm,                       "ENGINE_RPM",                        "rpm",                                Double, 0,          0,           3000,       kWorld},
-  {tokenvar::kManifoldPressure,                "MANIFOLD_PRESSURE",                 "lb/ft2",                             Double, 2116.2,     0,           2475,       kWorld},
-  {tokenvar::kExhaustGasTemperature,           "EXHAUST_GAS_TEMPERATURE",           "degrees Rankine",                    Double, 518.67,     419.67,      2159.67,    kWorld},
-  {tokenvar::kOilTemperature,                  "OIL_TEMPERATURE",                   "degrees Rankine",                    Double, 518.67,     419.67,      719.67,     kWorld},
-  {tokenvar::kOilPressure,                     "OIL_PRESSURE",                      "lb/ft2",                             Double, 0,          0,           12960,      kWorld},
-  {tokenvar::kFuelPressure,                    "FUEL_PRESSURE",                     "lb/ft2 x 10",                        Double, 0,          0,           14400,      kWorld},
+  {tokenvar::kLowVacuumWarning,                "LOW_VACUUM_WARNING",                "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {tokenvar::kLowOilPressureWarning,           "LOW_OIL_PRESSURE_WARNING",          "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {tokenvar::kLowVoltageWarning,               "LOW_VOLTAGE_WARNING",               "0 dark, 1 lit",                      Double, 0,          0,           1,          kModel},
+  {tokenvar::kEngineRpm,                       "ENGINE_RPM",                        "rpm",                                Double, 0,          0,           3000,       kModel},
+  {tokenvar::kManifoldPressure,                "MANIFOLD_PRESSURE",                 "lb/ft2",                             Double, 2116.2,     0,           2475,       kModel},
+  {tokenvar::kExhaustGasTemperature,           "EXHAUST_GAS_TEMPERATURE",           "degrees Rankine",                    Double, 518.67,     419.67,      2159.67,    kModel},
+  {tokenvar::kOilTemperature,                  "OIL_TEMPERATURE",                   "degrees Rankine",                    Double, 518.67,     419.67,      719.67,     kModel},
+  {tokenvar::kOilPressure,                     "OIL_PRESSURE",                      "lb/ft2",                             Double, 0,          0,           12960,      kModel},
+  {tokenvar::kFuelPressure,                    "FUEL_PRESSURE",                     "lb/ft2 x 10",                        Double, 0,          0,           14400,      kModel},
   {tokenvar::kNavLights,                       "NAV_LIGHTS",                        "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kAvionicsMaster,                  "AVIONICS_MASTER",                   "0 off, 1 on",                        Double, 0,          0,           1,          ""},
-  {tokenvar::kAmmeter,                         "AMMETER",                           "A",                                  Double, 0,          0,           60,         kWorld},
+  {tokenvar::kAmmeter,                         "AMMETER",                           "A",                                  Double, 0,          0,           60,         kModel},
   {tokenvar::kElevatorTrim,                    "ELEVATOR_TRIM",                     "rad, nose down negative",            Double, 0,          -0.40,       0.40,       kWorldOrPerson},
   {tokenvar::kGpsDrivesNav,                    "GPS_DRIVES_NAV",                    "0 NAV, 1 GPS",                       Double, 0,          0,           1,          ""},
   {tokenvar::kHsiGlideslopeDeviation,          "HSI_GLIDESLOPE_DEVIATION",          "full scale at -1 and 1",             Double, 0,          -1,          1,          kWorld},
@@ -96,9 +99,15 @@ constexpr VariableInfo kVariables[] = {
   {tokenvar::kAudioDme,                        "AUDIO_DME",                         "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kAudioAdf,                        "AUDIO_ADF",                         "0 off, 1 on",                        Double, 0,          0,           1,          ""},
   {tokenvar::kAudioMarker,                     "AUDIO_MARKER",                      "0 off, 1 on",                        Double, 0,          0,           1,          ""},
-  // Kept by the host alone: no gauge reads it, scenarios and a live
-  // simulator may.
-  {tokenvar::kEnginePrimerStrokes,             "ENGINE_PRIMER_STROKES",             "strokes",                            Double, 0,          0,           6,          "a running engine burns them"},
+  // Kept by the host alone: no gauge reads them; scenarios, the person
+  // and a live simulator may.
+  {tokenvar::kEnginePrimerStrokes,             "ENGINE_PRIMER_STROKES",             "strokes",                            Double, 0,          0,           6,          "the engine burns them when it fires, cranking with the throttle open clears them"},
+  {tokenvar::kFuelLeftTank,                    "FUEL_LEFT_TANK",                    "US gal",                             Double, 20,         0,           40,         "aircraft systems model (burn) or the person"},
+  {tokenvar::kFuelRightTank,                   "FUEL_RIGHT_TANK",                   "US gal",                             Double, 20,         0,           40,         "aircraft systems model (burn) or the person"},
+  {tokenvar::kBatteryCharge,                   "BATTERY_CHARGE",                    "0 flat, 1 full",                     Double, 1,          0,           1,          "aircraft systems model or the person"},
+  {tokenvar::kBusVoltage,                      "BUS_VOLTAGE",                       "V",                                  Double, 0,          0,           15,         kModel},
+  {tokenvar::kVacuumSuction,                   "VACUUM_SUCTION",                    "inHg",                               Double, 0,          0,           6,          kModel},
+  {tokenvar::kFuelFlow,                        "FUEL_FLOW",                         "US gal/h",                           Double, 0,          0,           25,         kModel},
 };
 
 constexpr KeyEventInfo kKeyEvents[] = {
@@ -178,7 +187,7 @@ constexpr KeyEventInfo kKeyEvents[] = {
 // What each key stands for, judged from the elements that carry it.
 constexpr FailureKeyInfo kFailureKeys[] = {
   // key                               name                     system
-  {failurekey::kEngine,                "ENGINE",                "engine and ignition: the key switch freezes, the carburettor heat knob and EGT needle vanish"},
+  {failurekey::kEngine,                "ENGINE",                "engine and ignition: the engine stops and will not start; the key switch freezes, the carburettor heat knob and EGT needle vanish"},
   {failurekey::kComRadios,             "COM_RADIOS",            "both COM transceivers: their frequency displays freeze"},
   {failurekey::kEngineInstruments,     "ENGINE_INSTRUMENTS",    "engine instrument clusters and ammeter: their needles fall to the bottom of the dials"},
   {failurekey::kHeadingGyro,           "HEADING_GYRO",          "directional gyro behind the HSI: its card, bug, course pointer and deviation bar read 0"},
@@ -187,8 +196,12 @@ constexpr FailureKeyInfo kFailureKeys[] = {
   {failurekey::kNav1Receiver,          "NAV1_RECEIVER",         "NAV 1 receiver: its frequency freezes; the HSI course pointer, arrows, deviation bar and glideslope pointer vanish"},
   {failurekey::kNav2Receiver,          "NAV2_RECEIVER",         "NAV 2 receiver: its frequency freezes, the VOR 2 TO/FROM flag and needle vanish"},
   {failurekey::kTransponder,           "TRANSPONDER",           "transponder: its upper three code drums freeze"},
-  {failurekey::kMainBus,               "MAIN_BUS",              "main electrical bus (panel power): set while the battery switch is off"},
-  {failurekey::kAvionicsBus,           "AVIONICS_BUS",          "avionics bus: set while the main bus is dark or the avionics master is off"},
+  {failurekey::kElectrical,            "ELECTRICAL",            "electrical system and panels: no power reaches the buses, and the powered instruments' faces vanish; set by the person"},
+  {failurekey::kAvionicsBus,           "AVIONICS_BUS",          "avionics bus: set by the model while the avionics bus is dark (battery or avionics master off, flat battery, key 20)"},
+  // Kept by the host alone: no gauge carries them, the systems model acts on them.
+  {failurekey::kVacuumPump,            "VACUUM_PUMP",           "engine-driven vacuum pump: no suction, the VAC lamp lights", false},
+  {failurekey::kAlternator,            "ALTERNATOR",            "alternator: it gives nothing, the battery carries the loads and the ALT lamp lights", false},
+  {failurekey::kFuelSupply,            "FUEL_SUPPLY",           "fuel supply: nothing flows from the tanks, the engine stops once the lines are empty", false},
 };
 
 constexpr struct {
@@ -281,6 +294,7 @@ void PrepareVariables(VariableStore& vars) {
 
 std::span<const KeyEventInfo> KeyEventCatalogue() { return kKeyEvents; }
 const KeyEventInfo* FindKeyEvent(uint32_t id) { return FindIn(kKeyEvents, id, &KeyEventInfo::id); }
+const KeyEventInfo* FindKeyEvent(std::string_view name) { return FindIn(kKeyEvents, name, &KeyEventInfo::name); }
 
 std::span<const FailureKeyInfo> FailureKeyCatalogue() { return kFailureKeys; }
 const FailureKeyInfo* FindFailureKey(uint32_t key) { return FindIn(kFailureKeys, key, &FailureKeyInfo::key); }

@@ -34,6 +34,7 @@ struct FailureKeyInfo {
   uint32_t key;
   std::string_view name;
   std::string_view system;  // what a failure of this key stands for
+  bool on_gauges = true;    // false: only the aircraft systems model reacts to it
 };
 
 std::span<const VariableInfo> VariableCatalogue();
@@ -48,7 +49,8 @@ std::string ChangedBy(const VariableInfo& v);
 void PrepareVariables(VariableStore& vars);
 
 std::span<const KeyEventInfo> KeyEventCatalogue();
-const KeyEventInfo* FindKeyEvent(uint32_t id);  // null if not catalogued
+const KeyEventInfo* FindKeyEvent(uint32_t id);            // null if not catalogued
+const KeyEventInfo* FindKeyEvent(std::string_view name);  // null if not catalogued
 
 std::span<const FailureKeyInfo> FailureKeyCatalogue();
 const FailureKeyInfo* FindFailureKey(uint32_t key);  // null if not catalogued

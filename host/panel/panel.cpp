@@ -9,7 +9,10 @@
 namespace vantor {
 
 Panel::Panel(PanelConfig config, const std::string& module_dir)
-    : config_(std::move(config)), avionics_(vars_), renderer_(std::make_shared<GaugeRenderer>()) {
+    : config_(std::move(config)),
+      avionics_(vars_),
+      aircraft_(vars_),
+      renderer_(std::make_shared<GaugeRenderer>()) {
   PrepareVariables(vars_);
   std::map<std::string, const LoadedModule*> loaded;
   for (const std::string& name : ModulesUsed(config_)) {
@@ -82,7 +85,16 @@ WindowCanvas& Panel::Canvas(uint32_t id) {
 void Panel::SetScenario(std::optional<Scenario> scenario) {
   scenario_ = std::move(scenario);
   time_ = 0;
-  if (scenario_) scenario_->Apply(0, vars_);
+  scenario_ahead_ = 0;
+  scenario_holds_ = false;
+  if (scenario_) ParkAtStart();
+}
+
+void Panel::ParkAtStart() {
+  // The outside air first: a parked engine sits at its temperature.
+  scenario_->Apply(0, vars_);
+  aircraft_.Park();
+  scenario_->Apply(0, vars_);
 }
 
 void Panel::SetSpeed(double speed) {
@@ -93,27 +105,83 @@ void Panel::SetSpeed(double speed) {
 
 void Panel::Seek(double seconds) {
   if (!std::isfinite(seconds)) throw std::invalid_argument("time must be a number");
-  const double end = scenario_ ? scenario_->duration() : 0;
-  time_ = std::fmin(std::fmax(seconds, 0.0), end);
-  if (scenario_) scenario_->Apply(time_, vars_);
+  if (!scenario_) return;
+  const double target = std::clamp(seconds, 0.0, scenario_->duration());
+  time_ = 0;
+  pending_ = scenario_ahead_ = 0;
+  scenario_holds_ = target > 0;
+  ParkAtStart();
+  while (time_ + AircraftSystems::kStepSeconds <= target) {
+    MoveScenario(AircraftSystems::kStepSeconds);
+    avionics_.Tick(AircraftSystems::kStepSeconds);
+    aircraft_.Step(failures_);
+    scenario_->Apply(time_, vars_);
+  }
+  MoveScenario(target - time_);
+  time_ = target;
+  scenario_->Apply(time_, vars_);
+}
+
+void Panel::Fire(std::span<const ScriptedEvent> events) {
+  for (const ScriptedEvent& e : events) avionics_.KeyEvent(e.event, e.value);
+}
+
+void Panel::MoveScenario(double seconds) {
+  if (!(seconds > 0)) return;
+  const double end = scenario_->duration();
+  double to = time_ + seconds;
+  if (end > 0 && to > end) {
+    Fire(scenario_->EventsIn(time_, end, false));
+    // The flight starts again from the parked aircraft.
+    to = std::fmod(to, end);
+    ParkAtStart();
+    Fire(scenario_->EventsIn(0, to, true));
+  } else {
+    Fire(scenario_->EventsIn(time_, to, false));
+  }
+  time_ = to;
+}
+
+void Panel::Step() {
+  const bool scripted = playing_ && scenario_;
+  if (scripted) {
+    MoveScenario(AircraftSystems::kStepSeconds - scenario_ahead_);
+    scenario_ahead_ = 0;
+  }
+  avionics_.Tick(AircraftSystems::kStepSeconds);
+  aircraft_.Step(failures_);
+  // A track on a variable the model computes overrides it.
+  if (scripted) scenario_->Apply(time_, vars_);
 }
 
 void Panel::Advance(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return;
-  if (playing_ && scenario_) {
-    time_ += seconds * speed_;
-    if (scenario_->duration() > 0 && time_ > scenario_->duration()) time_ = std::fmod(time_, scenario_->duration());
+  const bool scripted = playing_ && scenario_;
+  const bool held_still = scenario_ && scenario_holds_ && !playing_;
+  if (!held_still) pending_ += seconds * (scripted ? speed_ : 1);
+  while (pending_ >= AircraftSystems::kStepSeconds) {
+    pending_ -= AircraftSystems::kStepSeconds;
+    Step();
+  }
+  if (scripted) {
+    // The scenario's clock keeps the exact time between steps.
+    MoveScenario(pending_ - scenario_ahead_);
+    scenario_ahead_ = pending_;
     scenario_->Apply(time_, vars_);
   }
-  avionics_.Tick(seconds);
   for (PanelWindow& w : windows_)
     for (PlacedGauge& g : w.gauges)
       if (!g.selections.empty() && (g.selection_left -= seconds) <= 0) g.selections.clear();
 }
 
-void Panel::Update(bool all) {
+FailureSet Panel::EffectiveFailures() const {
   FailureSet effective = failures_;
-  avionics_.PowerFailures(effective);
+  aircraft_.PowerFailures(effective);
+  return effective;
+}
+
+void Panel::Update(bool all) {
+  const FailureSet effective = EffectiveFailures();
   const HostContext context{vars_, effective, this};
   for (PanelWindow& w : windows_) {
     if (!w.visible && !all) continue;

@@ -1,13 +1,13 @@
 // A running panel: the modules a configuration names, one gauge instance
-// per gauge line, the token variables with the avionics model and an
-// optional scenario, the panel windows with their visibility, and the
+// per gauge line, the token variables with the avionics model, the
+// aircraft systems model and an optional scenario, the panel windows with their visibility, and the
 // drawing of each window. It is also the service table's sink: what a
 // module asks of the host during an update or a click lands here.
 //
-// Data flows one way: scenario/person → variables → gauge updates →
-// window pictures; clicks come back through the mouse rectangles to key
-// events (into the avionics model) or module handlers (into module state
-// and window services).
+// Data flows one way: scenario/person → variables → systems model →
+// variables → gauge updates → window pictures; clicks come back through
+// the mouse rectangles to key events (into the avionics model) or module
+// handlers (into module state and window services).
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "aircraft/systems.h"
 #include "config/panel_config.h"
 #include "core/gauge_instance.h"
 #include "core/module.h"
@@ -101,22 +103,36 @@ class Panel : public ServiceSink {
   VariableStore& vars() { return vars_; }
   FailureSet& failures() { return failures_; }  // the person's; power failures are added on update
   Avionics& avionics() { return avionics_; }
+  AircraftSystems& aircraft() { return aircraft_; }
+  // The person's failures with those the systems model sets (key 21).
+  FailureSet EffectiveFailures() const;
 
   // Scenario playback. Without a scenario, time still passes for the
-  // avionics model.
+  // models. Setting a scenario parks the aircraft.
   void SetScenario(std::optional<Scenario> scenario);
   const std::optional<Scenario>& scenario() const { return scenario_; }
-  void Play() { playing_ = true; }
+  // Once a scenario plays it holds the aircraft: paused, the models stand
+  // still with it, until a seek to its start hands the aircraft back to
+  // the person. Before it first plays, the panel flies freely.
+  void Play() {
+    playing_ = true;
+    scenario_holds_ = true;
+    scenario_ahead_ = pending_;
+  }
   void Pause() { playing_ = false; }
   bool playing() const { return playing_; }
   void SetSpeed(double speed);
   double speed() const { return speed_; }
-  // Jumps to a moment of the scenario and applies it at once.
+  // Jumps to a moment of the scenario: parks the aircraft and flies the
+  // scenario from its start to that moment as fast as it can, so the
+  // systems model stands where the flight would have brought it.
   void Seek(double seconds);
   double time() const { return time_; }
 
   // Lets wall-clock time pass: the scenario plays on (and loops at its
-  // end), the avionics model ticks, highlights fade.
+  // end, parking the aircraft), the models run in fixed steps of
+  // AircraftSystems::kStepSeconds (scaled by the scenario speed while it
+  // plays), highlights fade.
   void Advance(double seconds);
   // Updates every gauge of every visible window (of every window with
   // `all`, for drawing a window that is closed).
@@ -139,6 +155,8 @@ class Panel : public ServiceSink {
   // A click on a lever holds it: the drags that follow move that lever
   // wherever the pointer goes, until the next click.
   ClickReport Click(uint32_t window_id, int x, int y, uint32_t mouse_flags = mouseflags::kLeftSingle);
+  // The button comes up: drags no longer reach the lever last pressed.
+  void Release() { lever_.reset(); }
 
   // Counts every change of window visibility, so viewers know when to
   // lay their windows out again.
@@ -157,12 +175,20 @@ class Panel : public ServiceSink {
   // The index of the placed gauge that a window point finds, -1 for none,
   // and what it finds there.
   std::pair<int, MouseHit> Find(const PanelWindow& w, int x, int y) const;
+  // One fixed step of the models, the scenario moving with them.
+  void Step();
+  // The scenario's start with the aircraft parked.
+  void ParkAtStart();
+  // Moves the scenario clock on, firing the key events it passes.
+  void MoveScenario(double seconds);
+  void Fire(std::span<const ScriptedEvent> events);
 
   PanelConfig config_;
   std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
   VariableStore vars_;
   FailureSet failures_;
   Avionics avionics_;
+  AircraftSystems aircraft_;
   std::shared_ptr<GaugeRenderer> renderer_;
   std::vector<PanelWindow> windows_;
 
@@ -170,6 +196,9 @@ class Panel : public ServiceSink {
   bool playing_ = false;
   double speed_ = 1;
   double time_ = 0;
+  double pending_ = 0;          // simulated seconds not yet stepped
+  double scenario_ahead_ = 0;   // how far the scenario clock has run past the last step
+  bool scenario_holds_ = false;  // the scenario has the aircraft (see Play)
   uint64_t layout_version_ = 0;
   uint32_t serials_ = 0;  // the last serial number a gauge of this panel got
 

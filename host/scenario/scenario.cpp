@@ -54,7 +54,10 @@ std::optional<uint32_t> ParseId(std::string_view text) {
 
 class ScenarioReader {
  public:
-  ScenarioReader(const std::string& path, const NameResolver& resolve) : path_(path), resolve_(resolve) {}
+  ScenarioReader(const std::string& path, const NameResolver& resolve, const NameResolver& resolve_event)
+      : path_(path), resolve_(resolve), resolve_event_(resolve_event) {}
+
+  std::vector<ScriptedEvent> TakeEvents() { return std::move(events_); }
 
   std::vector<Track> Read() {
     std::ifstream in(path_);
@@ -65,12 +68,13 @@ class ScenarioReader {
       std::vector<std::string> words = Words(text);
       if (words.empty()) continue;
       if (words[0] == "track") StartTrack(words);
+      else if (words[0] == "event") AddEvent(words);
       else if (std::isdigit(static_cast<unsigned char>(words[0][0])) || std::strchr("+-.", words[0][0])) AddKey(words);
-      else Fail("unknown keyword '" + Excerpt(words[0]) + "' (expected track, or a time and a value)");
+      else Fail("unknown keyword '" + Excerpt(words[0]) + "' (expected track, event, or a time and a value)");
     }
     line_ = 0;
     CloseTrack();
-    if (tracks_.empty()) Fail("no track in the file");
+    if (tracks_.empty() && events_.empty()) Fail("no track in the file");
     return std::move(tracks_);
   }
 
@@ -119,6 +123,22 @@ class ScenarioReader {
     open_->keys.push_back({time, value});
   }
 
+  // event TIME KEY_EVENT [VALUE]: the pilot's input, which ends any open track.
+  void AddEvent(const std::vector<std::string>& words) {
+    CloseTrack();
+    if (words.size() != 3 && words.size() != 4) Fail("expected: event TIME KEY_EVENT [VALUE]");
+    const double time = Number(words[1], "time");
+    if (time < 0) Fail("time " + words[1] + " is before the start");
+    auto id = ParseId(words[2]);
+    if (!id && resolve_event_) id = resolve_event_(words[2]);
+    if (!id) Fail("unknown key event " + words[2]);
+    double value = words.size() == 4 ? Number(words[3], "value") : 0;
+    if (value != std::trunc(value) || value < -2147483648.0 || value > 4294967295.0)
+      Fail("event value " + words[3] + " is not a 32-bit whole number");
+    const auto bits = static_cast<uint32_t>(value < 0 ? static_cast<int64_t>(value) + 4294967296 : static_cast<int64_t>(value));
+    events_.push_back({time, *id, bits, line_});
+  }
+
   // An empty track is reported at its own line.
   void CloseTrack() {
     if (!open_) return;
@@ -130,7 +150,9 @@ class ScenarioReader {
 
   const std::string& path_;
   const NameResolver& resolve_;
+  const NameResolver& resolve_event_;
   int line_ = 0;
+  std::vector<ScriptedEvent> events_;
   std::optional<Track> open_;
   std::vector<Track> tracks_;
   std::map<uint32_t, int> first_line_;
@@ -174,16 +196,30 @@ double Track::ValueAt(double seconds) const {
   return std::clamp(a * (1 - share) + b * share, std::min(a, b), std::max(a, b));
 }
 
-Scenario::Scenario(std::string path, std::vector<Track> tracks) : path_(std::move(path)), tracks_(std::move(tracks)) {
+Scenario::Scenario(std::string path, std::vector<Track> tracks, std::vector<ScriptedEvent> events)
+    : path_(std::move(path)), tracks_(std::move(tracks)), events_(std::move(events)) {
   for (const Track& t : tracks_) duration_ = std::max(duration_, t.keys.back().time);
+  std::stable_sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  if (!events_.empty()) duration_ = std::max(duration_, events_.back().time);
+}
+
+std::span<const ScriptedEvent> Scenario::EventsIn(double from, double to, bool from_included) const {
+  const auto after = [](double t, const ScriptedEvent& e) { return t < e.time; };
+  const auto before = [](const ScriptedEvent& e, double t) { return e.time < t; };
+  const auto first = from_included ? std::lower_bound(events_.begin(), events_.end(), from, before)
+                                   : std::upper_bound(events_.begin(), events_.end(), from, after);
+  const auto last = std::upper_bound(first, events_.end(), to, after);
+  return {first, last};
 }
 
 void Scenario::Apply(double seconds, VariableStore& vars) const {
   for (const Track& t : tracks_) vars.Set(t.id, t.ValueAt(seconds));
 }
 
-Scenario LoadScenario(const std::string& path, const NameResolver& resolve) {
-  return Scenario(path, ScenarioReader(path, resolve).Read());
+Scenario LoadScenario(const std::string& path, const NameResolver& resolve, const NameResolver& resolve_event) {
+  ScenarioReader reader(path, resolve, resolve_event);
+  std::vector<Track> tracks = reader.Read();
+  return Scenario(path, std::move(tracks), reader.TakeEvents());
 }
 
 }  // namespace vantor

@@ -23,11 +23,7 @@ const char* FormName(VarForm form) {
 // JSON has no NaN or infinity; a variable holding one shows as null.
 json Number(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
 
-FailureSet InForce(Panel& panel) {
-  FailureSet effective = panel.failures();
-  panel.avionics().PowerFailures(effective);
-  return effective;
-}
+FailureSet InForce(Panel& panel) { return panel.EffectiveFailures(); }
 
 json ScenarioJson(const Panel& panel) {
   const auto& scenario = panel.scenario();
@@ -71,7 +67,7 @@ Range SettableRange(const VariableInfo& v) {
   return {v.min - width, v.max + width};
 }
 
-bool SetByPower(uint32_t key) { return std::ranges::count(Avionics::PowerFailureKeys(), key) != 0; }
+bool SetByPower(uint32_t key) { return std::ranges::count(AircraftSystems::PowerFailureKeys(), key) != 0; }
 
 json StateJson(Panel& panel, double dpi) {
   json windows = json::array();

@@ -289,7 +289,7 @@ test('failure switches and night lighting reach the panel', async () => {
   await com.uncheck();
   await until('COM radios back', async () => !(await api('api/state')).failures.find((f) => f.key === 9).failed);
   // The power keys follow the switches and cannot be thrown by hand.
-  assert.equal(await page.locator('#failures input[data-failure="20"]').isDisabled(), true);
+  assert.equal(await page.locator('#failures input[data-failure="21"]').isDisabled(), true);
 
   // The main panel's summed colour, added up in the page.
   const brightness = () => page.evaluate(() => {

@@ -1,0 +1,158 @@
+// The aircraft behind the panel as numbers: a light single with a
+// six-cylinder carburetted engine of about 250 hp and a constant-speed
+// propeller, a 14-volt electrical system and an engine-driven vacuum pump.
+// Change the aircraft by editing this file alone; docs/aircraft.md lists
+// every figure with its meaning.
+//
+// Sources: the operating handbooks of the class (Lycoming O-540 engines in
+// Piper PA-24-250 and PA-32-260 handbooks, Lycoming's operator's manual for
+// the oil limits) give the limits and the cruise figures; where a handbook
+// gives no number (time constants, the shape of a curve) the figure is an
+// estimate that gives the behaviour a pilot of the class knows, and says so.
+#pragma once
+
+#include <span>
+
+#include "vocabulary.h"
+
+namespace vantor::aircraft {
+
+// A curve as points (x ascending); straight lines between them, the end
+// values beyond the ends.
+struct Point {
+  double x, y;
+};
+double Lookup(std::span<const Point> curve, double x);
+
+struct Figures {
+  // --- Engine speed ----------------------------------------------------------
+  double idle_rpm = 650;          // throttle closed, mixture rich: handbook idle 600-700 rpm
+  double fine_pitch_full_rpm = 2900;  // full throttle on the fine-pitch stop, were there no governor (estimate)
+  double governor_low_rpm = 1800;  // propeller lever fully back: the governor's low stop (estimate, class typical)
+  double governor_high_rpm = 2700;  // propeller lever fully forward: red line, PA-32-260 handbook
+  double cranking_rpm = 180;      // starter turning the engine: typical of 12-volt starters on O-540s
+  double firing_rpm = 120;        // the engine can catch once the starter turns it this fast (estimate)
+  double stall_rpm = 350;         // below this the engine cannot keep itself turning (estimate)
+  double cranking_seconds = 0.3;  // time constant of the starter bringing the engine to cranking speed (estimate)
+  double spool_up_seconds = 0.9;  // time constant of rpm rising: idle to take-off in about 3 s (estimate)
+  double spool_down_seconds = 1.4;  // time constant of rpm falling (estimate)
+  double friction_rpm_per_second = 150;  // compression and friction: without power it stops in 3-5 s (estimate)
+  double single_magneto_rpm = 0.95;  // one magneto: rpm factor, about 85 rpm drop at a 1700 rpm run-up (handbook limit 125)
+  double carb_heat_rpm = 0.96;    // hot carburettor air: rpm factor, about 70 rpm at run-up (estimate)
+
+  // --- Manifold pressure, inHg ------------------------------------------------
+  double ambient_inhg = 29.92;    // outside pressure: standard sea level
+  double idle_inhg = 11.5;        // throttle closed at idle (class typical 10-13)
+  double full_throttle_loss_inhg = 1.2;  // intake loss at full throttle: 28.7 inHg at sea level (class typical)
+  double cranking_drop_inhg = 1.0;  // the starter's slow strokes draw the manifold down a little (estimate)
+  double manifold_seconds = 0.25;  // time constant of the manifold (estimate)
+
+  // --- Starting ----------------------------------------------------------------
+  double cutoff_mixture = 0.10;   // mixture lever fraction at or below which no fuel flows (idle cut-off)
+  double mixture_seconds = 1.2;   // leaning: fuel already in the carburettor and intake keeps burning this long (estimate)
+  double warm_engine_f = 100;     // oil warmer than this: a warm engine that needs no primer (estimate)
+  double cold_primer_min = 2;     // strokes a cold engine needs (handbook: 2-3 strokes at 15 C)
+  double cold_primer_max = 4;     // more than this floods a cold engine
+  double warm_primer_max = 1;     // more than this floods a warm engine
+  double catch_seconds = 0.6;     // cranking with everything right before it fires (estimate)
+  double clear_throttle = 0.5;    // throttle fraction that blows a flood through while cranking
+  double clear_strokes_per_second = 1.0;  // how fast cranking with an open throttle clears it (estimate)
+  double line_fuel_gal = 0.01;    // fuel between the selector and the carburettor: a few seconds of running
+
+  // --- Fuel, US gal and gal/h ---------------------------------------------------
+  double idle_flow_gph = 2.5;     // idle, rich (class typical)
+  double full_flow_gph = 22;      // take-off power, full rich: 260 hp at 0.5 lb/hp/h, 6 lb/gal
+  double tank_capacity_gal = 40;  // each main tank, as the fuel dials read
+  double electric_pump_psi = 5;   // electric boost pump alone (handbook range 0.5-8 psi)
+  double fuel_pressure_seconds = 0.5;  // time constant of the fuel pressure (estimate)
+
+  // --- Oil ----------------------------------------------------------------------
+  double oil_relief_psi = 90;     // relief valve at the top of the green arc, the dial's end (Lycoming maximum 100 psi cold)
+  double oil_pressure_seconds = 1.5;  // time constant: pressure within seconds of a start (estimate)
+  double oil_rise_idle_f = 50;    // steady oil temperature above outside air at idle (estimate)
+  double oil_rise_power_f = 140;  // further rise at full power: 190-210 F in a cruise (Lycoming limit 245 F)
+  double oil_warm_seconds = 480;  // time constant running: operating range after 10-15 minutes (estimate)
+  double oil_cool_seconds = 1800;  // time constant stopped: an engine stays warm for half an hour (estimate)
+
+  // --- Exhaust gas, F -------------------------------------------------------------
+  double egt_peak_idle_f = 1050;  // peak-mixture EGT at idle power (estimate)
+  double egt_peak_full_f = 1500;  // peak-mixture EGT at full power (class typical 1400-1550)
+  double egt_rise_seconds = 6;    // time constant running (estimate: a probe in the exhaust)
+  double egt_cool_seconds = 90;   // time constant stopped (estimate)
+
+  // --- Vacuum, inHg ---------------------------------------------------------------
+  double vacuum_seconds = 0.5;    // time constant (estimate)
+
+  // --- Electrical, V, A, Ah --------------------------------------------------------
+  double battery_ah = 35;         // 12-volt battery, PA-32-260 handbook
+  double regulated_volts = 14.2;  // alternator's regulator setting (14-volt system)
+  double alternator_amps = 60;    // rated output, the ammeter's full scale
+  double alternator_min_rpm = 500;   // below this the alternator gives nothing (estimate)
+  double alternator_full_rpm = 1500;  // rated output from here up (estimate)
+  double max_charge_amps = 30;    // an empty battery takes this much; a full one a trickle (estimate)
+  double trickle_amps = 0.5;      // what a full battery still takes
+  double starter_amps = 120;      // starter current while cranking (class typical 100-150 A)
+  double starter_min_volts = 8.0;  // below this the starter cannot turn the engine (estimate)
+  double bus_alive_volts = 8.0;   // below this nothing on the bus works (estimate)
+  double main_bus_amps = 1.5;     // always drawn with the battery on: contactor, instrument senders (estimate)
+  double avionics_amps = 8;       // radios, autopilot, DME, annunciators (estimate)
+
+  // --- Warning lamps: on below the first figure, out from the second ---------------
+  double low_vacuum_on = 3.0, low_vacuum_off = 3.5;  // inHg: handbook green arc 4.5-5.5
+  double low_oil_on = 20, low_oil_off = 25;          // psi: Lycoming idle minimum 25
+  double low_voltage_on = 13.0, low_voltage_off = 13.5;  // V: the alternator no longer holds the bus
+};
+
+inline const Figures kFigures{};
+
+// Throttle fraction → share of the way from idle to full-throttle manifold
+// pressure: the butterfly opens most of the airflow in its first half
+// (estimate, the usual shape of a carburettor throttle).
+inline constexpr Point kThrottleAir[] = {{0, 0}, {0.1, 0.25}, {0.25, 0.5}, {0.5, 0.8}, {1, 1}};
+
+// Mixture lever fraction → rpm factor, EGT below peak (F) and fuel flow
+// factor. Best power lies near 0.65, peak EGT at 0.5; full rich runs about
+// 200 F below peak and cut-off kills the engine (class typical leaning
+// figures: best power 100 F rich of peak).
+struct MixturePoint {
+  double lever, rpm_factor, egt_below_peak_f, flow_factor;
+};
+inline constexpr MixturePoint kMixture[] = {
+    {0.10, 0.00, 350, 0.40},  // idle cut-off: nothing burns
+    {0.15, 0.70, 250, 0.45},  // far too lean: rough, losing power
+    {0.35, 0.94, 60, 0.62},
+    {0.50, 0.99, 0, 0.72},    // peak EGT
+    {0.65, 1.00, 80, 0.80},   // best power
+    {1.00, 0.985, 200, 1.00},  // full rich
+};
+
+// Oil pressure (psi, hot oil) against rpm: 25-40 psi at idle, 60-90 in the
+// green arc at cruise (Lycoming limits).
+inline constexpr Point kOilPressure[] = {{0, 0}, {100, 2}, {200, 6}, {650, 35}, {1500, 62}, {2700, 80}};
+// Oil temperature (F) → pressure factor: cold oil is thicker.
+inline constexpr Point kOilViscosity[] = {{40, 1.35}, {120, 1.15}, {180, 1.0}, {245, 0.9}};
+// Engine-driven fuel pump (psi) against rpm (handbook range 0.5-8 psi).
+inline constexpr Point kEnginePump[] = {{0, 0}, {200, 0.5}, {650, 3}, {2700, 6}};
+// Engine-driven vacuum pump (inHg) against rpm, with its regulator at 5.0
+// (handbook green arc 4.5-5.5).
+inline constexpr Point kVacuum[] = {{0, 0}, {200, 0.5}, {650, 3.8}, {1200, 4.9}, {1500, 5.0}};
+// Battery charge (0 flat, 1 full) → open-circuit volts and internal ohms.
+inline constexpr Point kBatteryVolts[] = {{0, 11.6}, {0.5, 12.2}, {1, 12.7}};
+inline constexpr Point kBatteryOhms[] = {{0, 0.065}, {0.3, 0.032}, {0.5, 0.021}, {1, 0.015}};
+
+// Switched loads, amps at 14 V (estimates from lamp wattages of the class).
+struct Load {
+  unsigned var;
+  double amps;
+};
+inline constexpr Load kLoads[] = {
+    {tokenvar::kPanelLights, 1.0},  // panel lights
+    {tokenvar::kStrobeLights, 4.0},  // strobes
+    {tokenvar::kPitotHeat, 10.0},  // pitot heat
+    {tokenvar::kLandingLights, 7.5},  // landing light, 100 W
+    {tokenvar::kBeaconLights, 3.0},  // anti-collision beacon
+    {tokenvar::kNavLights, 4.5},  // navigation lights
+    {tokenvar::kFuelPump, 2.5},  // electric fuel pump
+};
+
+}  // namespace vantor::aircraft

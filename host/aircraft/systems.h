@@ -1,0 +1,51 @@
+// The aircraft's engine, fuel, oil, vacuum and electrical systems, stepped
+// at a fixed rate. It reads the pilot's controls from the token variables
+// (levers, key, switches, selector, primer) and writes back what the
+// instruments show. Its state is the variables themselves plus a few
+// figures of its own, so a value set from outside (a scenario track, the
+// person) becomes the state the next step starts from. The numbers live in
+// figures.h; docs/aircraft.md tells the whole story.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/failure_set.h"
+#include "core/variables.h"
+
+namespace vantor {
+
+class AircraftSystems {
+ public:
+  // One step of simulated time, whatever the frame rate.
+  static constexpr double kStepSeconds = 1.0 / 60;
+
+  // The store is expected to be prepared (PrepareVariables) and to outlive
+  // this object.
+  explicit AircraftSystems(VariableStore& vars);
+
+  // Advances every system by one step. `failures` are the person's: the
+  // engine (2), electrical (20), vacuum pump (30), alternator (31) and fuel
+  // supply (32) keys act on the systems.
+  void Step(const FailureSet& failures);
+
+  // Back to the parked aircraft: the model's own figures and every
+  // variable it computes take their catalogue values again.
+  void Park();
+
+  // Sets failure key 21 while the avionics bus is dark and clears it
+  // otherwise; every other key is left alone. `failures` holds the
+  // person's keys, which may darken the bus (20).
+  void PowerFailures(FailureSet& failures) const;
+  // The failure keys PowerFailures sets and clears: the model owns them,
+  // so a person cannot fail them by hand.
+  static std::span<const uint32_t> PowerFailureKeys();
+
+ private:
+  VariableStore& vars_;
+  double induction_mixture_ = 0;  // the mixture the cylinders get, lagging the lever
+  double line_fuel_ = 0;          // US gal between the selector and the carburettor
+  double cranked_ = 0;            // seconds of cranking with everything right for a start
+};
+
+}  // namespace vantor
