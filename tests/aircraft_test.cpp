@@ -482,7 +482,7 @@ TEST(PanelBench, ErrorsNameTheField) {
     in << line << "\n";
   RunConsole(in, out);
   const char* expected[] = {"no panel is loaded", "",         "\"advance\" must be above 0", "\"advance\" must be above 0",
-                            "\"advance\" must be a number", "\"value\" must lie between", "key event 12 is not one",
+                            "\"advance\" must be a number", "\"value\" must be from -2147483648 to 4294967295", "key event 12 is not one",
                             "no window 999", "\"action\" must be", "unknown variable", "follows the avionics bus",
                             "unknown failure key 7", "\"failed\" must be true or false", "\"value\" must be a number",
                             "/no/such/panel.cfg"};

@@ -103,8 +103,8 @@ TEST(Catalogue, ChangedByNamesTheKeyEventsThenTheOtherMovers) {
   } cases[] = {
       {tokenvar::kBatterySwitch, "key event BATTERY_TOGGLE"},
       {tokenvar::kKeySwitch, "key events KEY_SWITCH_LEFT, KEY_SWITCH_RIGHT; START springs back to BOTH"},
-      {tokenvar::kEnginePrimerStrokes, "key event PRIMER; a running engine burns them"},
-      {tokenvar::kEngineRpm, "scenario or live simulator"},
+      {tokenvar::kEnginePrimerStrokes, "key event PRIMER; the engine burns them when it fires, cranking with the throttle open clears them"},
+      {tokenvar::kEngineRpm, "aircraft systems model"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChangedBy(*FindVariable(c.var)), c.text);
 }

@@ -230,22 +230,29 @@ TEST(ModuleSet, ReloadingGivesAFreshModule) {
   EXPECT_FALSE(second->gauges()[0]->elements[0]->draw_flags & kHidden);
 }
 
+// A bad file is made when its case runs, not when the cases are listed:
+// every test process lists them, and several run at once.
 struct BadFile {
   const char* what;
-  std::string path;
+  std::function<std::string()> make;  // makes the file, answers its path
   const char* message;
 };
+
+std::function<std::string()> At(std::string path) {
+  return [path] { return path; };
+}
 
 class LoaderErrors : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(LoaderErrors, NameTheFileAndTheFault) {
   const BadFile& bad = GetParam();
+  const std::string path = bad.make();
   try {
-    LoadedModule::Load(bad.path);
+    LoadedModule::Load(path);
     ADD_FAILURE() << bad.what << " loaded";
   } catch (const LoadError& e) {
     const std::string message = e.what();
-    EXPECT_NE(message.find(bad.path), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(bad.message), std::string::npos) << message;
   }
 }
@@ -272,24 +279,24 @@ std::string MakeFifo() {
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, LoaderErrors,
     ::testing::Values(
-        BadFile{"missing", ::testing::TempDir() + "/Nowhere.gau", "no such module file"},
-        BadFile{"text", WriteTextFile(), "not a module file"},
-        BadFile{"no Linkage", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_1.gau",
+        BadFile{"missing", At(::testing::TempDir() + "/Nowhere.gau"), "no such module file"},
+        BadFile{"text", WriteTextFile, "not a module file"},
+        BadFile{"no Linkage", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_1.gau"),
                 "does not export Linkage"},
-        BadFile{"no services entry", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_2.gau",
+        BadFile{"no services entry", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_2.gau"),
                 "no panel services entry"},
-        BadFile{"empty gauge list", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_3.gau",
+        BadFile{"empty gauge list", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_3.gau"),
                 "lists no gauges"},
-        BadFile{"duplicate names", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_4.gau",
+        BadFile{"duplicate names", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_4.gau"),
                 "two gauges are named \"Same\""},
-        BadFile{"gauge outside the module", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_5.gau",
+        BadFile{"gauge outside the module", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_5.gau"),
                 "gauge 2 of the Linkage points outside the module"},
-        BadFile{"gauge of garbage", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_6.gau",
+        BadFile{"gauge of garbage", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_6.gau"),
                 "gauge 1's name is not a string within the module"},
-        BadFile{"gauge list without end", std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_7.gau",
+        BadFile{"gauge list without end", At(std::string(VANTOR_BAD_MODULE_DIR) + "/bad_module_7.gau"),
                 "Linkage gauge list runs past the end of the module (no null entry)"},
-        BadFile{"directory", MakeFolder(), ": is a directory, not a module file"},
-        BadFile{"FIFO", MakeFifo(), ": is a FIFO, not a module file"}),
+        BadFile{"directory", MakeFolder, ": is a directory, not a module file"},
+        BadFile{"FIFO", MakeFifo, ": is a FIFO, not a module file"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

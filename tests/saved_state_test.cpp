@@ -236,14 +236,14 @@ TEST_F(StateFolder, EntriesThePanelLacksAreNamedAndLeftOut) {
   }
   state["variables"]["NO_SUCH_GAUGE_VALUE"] = 3;
   state["windows"].push_back(777);
-  state["failures"].push_back(20);  // follows the power switches: not the person's to keep
+  state["failures"].push_back(21);  // follows the avionics bus: not the person's to keep
   state["scenario"]["path"] = "/flights/gone.scn";
   std::ofstream(file_) << state.dump();
   Running started(file_);
   ExpectChanged(started.State(), true);
   const std::string notices = started.AllNotices();
   for (const char* left_out :
-       {"variable \"NO_SUCH_GAUGE_VALUE\"", "window 777", "failure key 20", "scenario \"/flights/gone.scn\""})
+       {"variable \"NO_SUCH_GAUGE_VALUE\"", "window 777", "failure key 21", "scenario \"/flights/gone.scn\""})
     EXPECT_NE(notices.find(left_out), std::string::npos) << left_out << " in " << notices;
   EXPECT_TRUE(fs::exists(file_)) << "a usable file stays where it is";
 }

@@ -131,7 +131,7 @@ TEST_F(ScenarioFiles, ErrorsQuoteAtMostFortyCharacters) {
       {"bad time", "track ENGINE_RPM linear\n" + huge + "x 0\n", "bad number '" + huge.substr(0, 40) + "...' for the time"},
       {"unknown variable", "track " + std::string(500, 'V') + " linear\n0 0\n", "unknown variable " + std::string(40, 'V') + "..."},
       {"unknown keyword", "track ENGINE_RPM linear\n0 0\n" + std::string(500, 'k') + "\n",
-       "unknown keyword '" + std::string(40, 'k') + "...' (expected track, or a time and a value)"},
+       "unknown keyword '" + std::string(40, 'k') + "...' (expected track, event, or a time and a value)"},
   };
   for (const auto& c : cases) {
     try {

@@ -296,6 +296,4 @@ void Avionics::Tick(double seconds) {
   }
 }
 
-std::span<const uint32_t> Avionics::PowerFailureKeys() { return kPowerFailureKeys; }
-
 }  // namespace vantor
