@@ -1,7 +1,9 @@
 // Console lines, as many as the input holds, after the four module files of
 // the release build are loaded. Every line that is not blank gets exactly one
 // answer: a JSON object that says whether it worked. An input with a "load"
-// line is passed over, since it would run whatever library it names.
+// line is passed over, since it would run whatever library it names, and so
+// is one with a "panel" line (the panel bench's commands are answered as
+// they are without a panel).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string line; std::getline(lines, line);) {
     if (Blank(line)) continue;
     const json command = json::parse(line, nullptr, false);
-    if (command.is_object() && command.contains("load")) return -1;
+    // A panel is a file on the disk with its modules and pictures, read by
+    // the panel_config target; building one per input would leave no time
+    // for the commands themselves.
+    if (command.is_object() && (command.contains("load") || command.contains("panel"))) return -1;
     ++commands;
   }
   script += input;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ids.h"
+
 namespace vantor {
 
 // A field that is missing, of the wrong type or out of range; the message
@@ -39,10 +41,6 @@ double NumberIn(const nlohmann::json& value, std::string_view field, double low 
 
 // A JSON string.
 std::string TextOf(const nlohmann::json& value, std::string_view field);
-
-// An id written as text: decimal, or hexadecimal after 0x, the whole
-// string and nothing else, no sign, at most 32 bits.
-std::optional<uint32_t> ParseId(std::string_view text);
 
 // JSON text of a value whose strings may hold bytes from outside that are
 // not UTF-8 (a path, a command line): such bytes become U+FFFD instead of

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "core/ids.h"
+
 namespace vantor {
 
 namespace {
@@ -38,18 +40,6 @@ std::optional<double> ParseNumber(std::string_view text) {
   auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-std::optional<uint32_t> ParseId(std::string_view text) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  uint32_t id = 0;
-  auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-  if (text.empty() || error != std::errc() || stop != text.data() + text.size()) return std::nullopt;
-  return id;
 }
 
 class ScenarioReader {
