@@ -386,6 +386,19 @@ TEST(ColdAndDark, FuelGaugesRestOnEmptyUntilPowered) {
   EXPECT_EQ(f[powered], 20);
 }
 
+// A parked aircraft is already where its model would take it: nothing moves
+// until the pilot does something (a viewer's state file is written only
+// after a change, and a cold panel must not count as one).
+TEST(ColdAndDark, AParkedAircraftStandsStill) {
+  Flight f;
+  std::vector<std::pair<std::string_view, size_t>> before, after;
+  for (const VariableInfo& v : VariableCatalogue()) before.emplace_back(v.name, f.Read(std::string(v.name)));
+  f.Advance(30);
+  for (const VariableInfo& v : VariableCatalogue()) after.emplace_back(v.name, f.Read(std::string(v.name)));
+  f.Run();
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(f[before[i].second], f[after[i].second]) << before[i].first;
+}
+
 TEST(Robustness, WildInputsLeaveEveryReadingANumber) {
   // What a person or a scenario might write into the variables the model
   // reads (or the ones it computes, which it starts from).

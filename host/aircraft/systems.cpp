@@ -123,6 +123,8 @@ void AircraftSystems::Park() {
   // A cold engine stands at the temperature of the air around it.
   vars_.Set(tokenvar::kOilTemperature, FToRankine(OutsideF(vars_)));
   vars_.Set(tokenvar::kExhaustGasTemperature, FToRankine(OutsideF(vars_)));
+  // A stopped engine's manifold holds the outside air, as the model computes it.
+  vars_.Set(tokenvar::kManifoldPressure, kFigures.ambient_inhg * kLbFt2PerInHg);
   induction_mixture_ = 0;
   line_fuel_ = kFigures.line_fuel_gal;
   cranked_ = 0;

@@ -14,6 +14,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       aircraft_(vars_),
       renderer_(std::make_shared<GaugeRenderer>()) {
   PrepareVariables(vars_);
+  aircraft_.Park();  // again: preparing the store put the catalogue's values back
   std::map<std::string, const LoadedModule*> loaded;
   for (const std::string& name : ModulesUsed(config_)) {
     std::unique_ptr<LoadedModule> module;
