@@ -14,6 +14,20 @@
 
 namespace {
 
+// A module file listed on its own, read without loading it where it is a
+// Windows file, so that any module file can be looked at on any machine.
+int ListFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const nlohmann::json j = vantor::DumpModuleFile(path);
+    std::cout << std::filesystem::path(path).filename().string() << "  "
+              << j["version"]["product_name"].get<std::string>() << " "
+              << j["version"]["file_version"].get<std::string>() << ", " << j["gauges"].size() << " gauges\n";
+    for (const auto& g : j["gauges"])
+      std::cout << "  " << g["name"].get<std::string>() << "  (" << g["default_width_mm"] << " mm)\n";
+  }
+  return 0;
+}
+
 int List(const vantor::SessionOptions& options) {
   auto panel = vantor::OpenSession(options);
   for (const auto& [name, module] : panel->modules()) {
@@ -67,6 +81,8 @@ int main(int argc, char** argv) {
   app.add_option("--scenario", session.scenario, "scenario file, or none (default: the built-in flight)");
 
   auto* list = app.add_subcommand("list", "list the modules, their gauges and the panel's windows");
+  std::vector<std::string> list_files;
+  list->add_option("module", list_files, "list only these module files (any system's), e.g. Radios.gau");
 
   auto* dump = app.add_subcommand("dump", "print every record of a module file as JSON");
   std::string dump_file;
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
       std::string path = dump_file;
       if (!std::filesystem::exists(path) && std::filesystem::exists(session.modules + "/" + path))
         path = session.modules + "/" + path;
-      std::cout << vantor::DumpModule(*vantor::LoadedModule::Load(path)).dump(2) << "\n";
+      std::cout << vantor::DumpModuleFile(path).dump(2) << "\n";
       return 0;
     }
     if (*render) {
@@ -118,7 +134,7 @@ int main(int argc, char** argv) {
     }
     if (*console) return vantor::RunConsole(std::cin, std::cout);
     if (*serve) return Serve(session, serve_options);
-    (void)list;
+    if (*list && !list_files.empty()) return ListFiles(list_files);
     return List(session);
   } catch (const std::exception& e) {
     std::cerr << "vantor-panel: " << e.what() << "\n";

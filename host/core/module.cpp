@@ -60,6 +60,7 @@ class MappedImage {
         this);
   }
 
+  uintptr_t base() const { return base_; }
   bool Holds(const void* p, size_t size) const { return RangeOf(p, size) != nullptr; }
 
   // Whether a name lies in the image with its terminating zero.
@@ -103,6 +104,8 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   if (linkage == nullptr) throw LoadError(path + ": module does not export Linkage");
 
   const MappedImage image(m->handle_);
+  m->base_ = image.base();
+  m->linkage_ = linkage;
   ImportEntry* services = nullptr;
   for (size_t i = 0; i < kMaxImports; ++i) {
     if (!image.Holds(&imports[i], sizeof imports[i]))
