@@ -6,27 +6,13 @@
 #include <string>
 
 #include "app/console.h"
+#include "app/module_commands.h"
 #include "app/render_command.h"
 #include "app/session.h"
 #include "core/module.h"
-#include "inspect/record_json.h"
 #include "viewer/server.h"
 
 namespace {
-
-// A module file listed on its own, read without loading it where it is a
-// Windows file, so that any module file can be looked at on any machine.
-int ListFiles(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    const nlohmann::json j = vantor::DumpModuleFile(path);
-    std::cout << std::filesystem::path(path).filename().string() << "  "
-              << j["version"]["product_name"].get<std::string>() << " "
-              << j["version"]["file_version"].get<std::string>() << ", " << j["gauges"].size() << " gauges\n";
-    for (const auto& g : j["gauges"])
-      std::cout << "  " << g["name"].get<std::string>() << "  (" << g["default_width_mm"] << " mm)\n";
-  }
-  return 0;
-}
 
 int List(const vantor::SessionOptions& options) {
   auto panel = vantor::OpenSession(options);
@@ -118,11 +104,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (*dump) {
-      // A bare module name is looked up among the built modules.
-      std::string path = dump_file;
-      if (!std::filesystem::exists(path) && std::filesystem::exists(session.modules + "/" + path))
-        path = session.modules + "/" + path;
-      std::cout << vantor::DumpModuleFile(path).dump(2) << "\n";
+      vantor::DumpModuleCommand(dump_file, session.modules, std::cout);
       return 0;
     }
     if (*render) {
@@ -134,7 +116,10 @@ int main(int argc, char** argv) {
     }
     if (*console) return vantor::RunConsole(std::cin, std::cout);
     if (*serve) return Serve(session, serve_options);
-    if (*list && !list_files.empty()) return ListFiles(list_files);
+    if (*list && !list_files.empty()) {
+      vantor::ListModuleFiles(list_files, std::cout);
+      return 0;
+    }
     return List(session);
   } catch (const std::exception& e) {
     std::cerr << "vantor-panel: " << e.what() << "\n";

@@ -20,16 +20,8 @@ std::string DefaultModuleDir() {
 
 uint32_t ResolveVariable(const std::string& text) {
   if (const VariableInfo* v = FindVariable(text)) return v->id;
-  size_t used = 0;
-  unsigned long id = 0;
-  try {
-    id = std::stoul(text, &used, 0);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || text.empty() || id > 0xFFFFFFFFul)
-    throw std::invalid_argument("unknown variable \"" + text + "\" (use a catalogue name or a number)");
-  return static_cast<uint32_t>(id);
+  if (const auto id = ParseVariableId(text)) return *id;
+  throw std::invalid_argument("unknown variable \"" + text + "\" (use a catalogue name or a number)");
 }
 
 std::pair<uint32_t, double> ParseAssignment(const std::string& text) {

@@ -13,6 +13,8 @@
 
 namespace vantor {
 
+class SharedLibrary;
+
 class LoadedModule {
  public:
   // Throws LoadError for a missing file, a file that is not a module, a
@@ -50,7 +52,7 @@ class LoadedModule {
 
   std::string path_, name_;
   ModuleFileInfo file_;
-  void* handle_ = nullptr;
+  std::unique_ptr<SharedLibrary> library_;
   ImportEntry* imports_ = nullptr;
   const void* linkage_ = nullptr;
   uintptr_t base_ = 0;

@@ -1,6 +1,8 @@
 #include "variables.h"
 
+#include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 namespace vantor {
 
@@ -29,6 +31,19 @@ void VariableStore::Refresh(ModuleVar& var) const {
     case VarForm::U32: SetVarU32(var, static_cast<uint32_t>(IntegerBitsOf(value))); break;
     case VarForm::U16: SetVarU16(var, static_cast<uint16_t>(IntegerBitsOf(value))); break;
   }
+}
+
+std::optional<uint32_t> ParseVariableId(const std::string& text) {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  size_t used = 0;
+  unsigned long long id = 0;
+  try {
+    id = std::stoull(text, &used, 0);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (used != text.size() || id > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(id);
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "gauge.h"
 
@@ -37,5 +38,10 @@ class VariableStore {
 // 0, negative values wrap as two's complement, values outside 64 bits stop
 // at the ends. Always defined.
 uint64_t IntegerBitsOf(double value);
+
+// A token variable id written as a number: decimal, 0x-hexadecimal or
+// 0-octal, within 32 bits. Anything else, a sign included, is nullopt (the
+// standard conversions would wrap "-1" round to the largest id).
+std::optional<uint32_t> ParseVariableId(const std::string& text);
 
 }  // namespace vantor

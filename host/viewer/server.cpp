@@ -99,12 +99,7 @@ const VariableInfo& KnownVariable(const json& body) {
     shown = v.get<std::string>();
     found = FindVariable(std::string_view(shown));
     if (found == nullptr && !shown.empty()) {
-      size_t used = 0;
-      try {
-        const unsigned long id = std::stoul(shown, &used, 0);
-        if (used == shown.size() && id <= 0xFFFFFFFFul) found = FindVariable(static_cast<uint32_t>(id));
-      } catch (const std::exception&) {
-      }
+      if (const auto id = ParseVariableId(shown)) found = FindVariable(*id);
     }
   } else if (v.is_number_integer() || v.is_number_unsigned()) {
     const double id = v.get<double>();
