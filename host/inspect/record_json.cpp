@@ -19,6 +19,9 @@ constexpr int kMaxDepth = 32;
 constexpr int kMaxChildren = 64;
 constexpr int kMaxListEntries = 1024;
 constexpr size_t kMaxGauges = 4096;
+// A tree that a file makes point back into itself would otherwise be walked
+// 64 children wide and 32 deep.
+constexpr int kMaxElementsPerGauge = 10000;
 
 // The function's own name out of a demangled signature: no return type, no
 // namespaces, no parameter list, but its template arguments, so that
@@ -140,7 +143,9 @@ json Failures(const RecordSource& s, uint64_t list) {
   return out;
 }
 
-json Element_(const RecordSource& s, uint64_t e, int depth) {
+json Element_(const RecordSource& s, uint64_t e, int depth, int& budget) {
+  if (--budget < 0)
+    throw LoadError("element tree of more than " + std::to_string(kMaxElementsPerGauge) + " elements (a cycle?)");
   const Records& r = s.r;
   const char* what = "element";
   auto el = [&](ElementField f) { return e + r.element[f]; };
@@ -239,7 +244,7 @@ json Element_(const RecordSource& s, uint64_t e, int depth) {
   for (int i = 0; list && depth < kMaxDepth && i < kMaxChildren; ++i) {
     const uint64_t child = s.Ref(list + static_cast<uint64_t>(i) * r.ref, "child list");
     if (child == 0) break;
-    children.push_back(Element_(s, child, depth + 1));
+    children.push_back(Element_(s, child, depth + 1, budget));
   }
   j["children"] = children;
   return j;
@@ -299,11 +304,12 @@ json DumpRecords(const RecordSource& s, uint64_t import_table, uint64_t linkage)
     if (g == 0) break;
     auto at = [&](GaugeField f) { return g + r.gauge[f]; };
     json elements = json::array();
+    int budget = kMaxElementsPerGauge;
     const uint64_t list = s.Ref(at(kGaElements), "gauge header");
     for (int k = 0; list && k < kMaxChildren; ++k) {
       const uint64_t e = s.Ref(list + static_cast<uint64_t>(k) * r.ref, "gauge element list");
       if (e == 0) break;
-      elements.push_back(Element_(s, e, 0));
+      elements.push_back(Element_(s, e, 0, budget));
     }
     gauges.push_back({{"name", s.String(s.Ref(at(kGaName), "gauge header"), "gauge name")},
                       {"header_version", s.U32(at(kGaVersion), "gauge header")},
@@ -353,14 +359,24 @@ nlohmann::json DumpModule(const LoadedModule& m) {
   return j;
 }
 
+nlohmann::json DumpStaticModule(const ModuleFileInfo& info, const std::string& name) {
+  if (!info.image) throw LoadError(name + ": records of this module file can only be read by loading it");
+  for (const char* record : {"ImportTable", "Linkage"})
+    if (!info.export_offsets.count(record)) throw LoadError(name + ": module does not export " + record);
+  json j = FileFacts(name, info);
+  try {
+    j.update(DumpRecords(FileSource(info), info.export_offsets.at("ImportTable"), info.export_offsets.at("Linkage")));
+  } catch (const LoadError& e) {
+    const std::string message = e.what();
+    throw message.rfind(name, 0) == 0 ? e : LoadError(name + ": " + message);
+  }
+  return j;
+}
+
 nlohmann::json DumpModuleFile(const std::string& path) {
   ModuleFileInfo info = ReadModuleFile(path);
   if (!info.image) return DumpModule(*LoadedModule::Load(path));
-  for (const char* name : {"ImportTable", "Linkage"})
-    if (!info.export_offsets.count(name)) throw LoadError(path + ": module does not export " + name);
-  json j = FileFacts(path, info);
-  j.update(DumpRecords(FileSource(info), info.export_offsets.at("ImportTable"), info.export_offsets.at("Linkage")));
-  return j;
+  return DumpStaticModule(info, path);
 }
 
 }  // namespace vantor
