@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/module_file.h"
+#include "core/record_layout.h"
 #include "inspect/record_json.h"
 #include "support/test_host.h"
 
@@ -207,6 +208,42 @@ TEST(PeRecords, AWordWithoutBaseRelocationIsNoReference) {
     ADD_FAILURE() << "records read without relocations";
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find("which is no reference"), std::string::npos) << e.what();
+  }
+}
+
+// Where a 32-bit file keeps the bytes of an offset in its image.
+size_t FileOffset(const std::vector<uint8_t>& d, uint32_t rva) {
+  const size_t sections = Optional(d) + (d[Coff(d) + 16] | d[Coff(d) + 17] << 8);
+  for (size_t i = 0, count = d[Coff(d) + 2] | d[Coff(d) + 3] << 8; i < count; ++i) {
+    const size_t s = sections + 40 * i;
+    const uint32_t start = Get32(d, s + 12), size = Get32(d, s + 16);
+    if (rva >= start && rva - start < size) return Get32(d, s + 20) + (rva - start);
+  }
+  ADD_FAILURE() << "no section holds " << rva;
+  return 0;
+}
+
+// A child list pointing back twice at its own element: walked out, the
+// tree would hold 2^32 elements. The reader stops at its bound instead.
+TEST(PeRecords, AnElementTreeThatLoopsIsRefused) {
+  using namespace layout;
+  std::vector<uint8_t> data = Bytes(WindowsPath({kI686, "Radios", "", ""}));
+  const uint32_t base = Get32(data, Optional(data) + 28);
+  auto ref_at = [&](uint32_t rva) { return Get32(data, FileOffset(data, rva)) - base; };
+  const uint32_t linkage = static_cast<uint32_t>(ParseModuleFile(data, "Radios.gau").export_offsets.at("Linkage"));
+  const uint32_t gauge = ref_at(linkage + k32.linkage[kLiGauges]);
+  const uint32_t element = ref_at(ref_at(gauge + k32.gauge[kGaElements]));
+  const uint32_t children = Get32(data, FileOffset(data, element + k32.element[kElChildren]));
+  ASSERT_NE(children, 0u) << "the first gauge's base element has children";
+  const size_t list = FileOffset(data, children - base);
+  ASSERT_NE(Get32(data, list + 4), 0u) << "and at least two";
+  Put32(data, list, element + base);
+  Put32(data, list + 4, element + base);
+  try {
+    DumpStaticModule(ParseModuleFile(data, "Looped.gau"), "Looped.gau");
+    ADD_FAILURE() << "a looping tree was dumped";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Looped.gau: element tree of more than"), std::string::npos) << e.what();
   }
 }
 
