@@ -70,6 +70,7 @@ struct ModuleFileInfo {
   uint16_t machine = 0;          // the header's machine number
   bool shared_library = false;   // an ELF shared object, or a PE DLL
   std::vector<std::string> exports;  // defined dynamic symbols, or exported names
+  std::vector<std::string> imports;  // the libraries a PE file links, as it names them
   // Where each export lies, as an offset in the image (PE files).
   std::map<std::string, uint64_t> export_offsets;
   std::map<uint32_t, BitmapResource> bitmaps;

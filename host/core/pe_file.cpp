@@ -56,7 +56,8 @@ namespace {
 
 constexpr uint16_t kDll = 0x2000;
 constexpr uint16_t kPe32 = 0x10B, kPe32Plus = 0x20B;
-constexpr uint32_t kExportDirectory = 0, kResourceDirectory = 2, kRelocationDirectory = 5;
+constexpr uint32_t kExportDirectory = 0, kImportDirectory = 1, kResourceDirectory = 2, kRelocationDirectory = 5;
+constexpr uint32_t kMaxImportedLibraries = 4096;
 constexpr uint16_t kRelocHighLow = 3, kRelocDir64 = 10;
 constexpr size_t kMaxResourceEntries = 65536;
 
@@ -222,6 +223,18 @@ void ReadExports(const Bytes& file, const Layout& layout, uint32_t rva, uint32_t
   }
 }
 
+// One 20-byte descriptor per library, the library's name at +12, ended by
+// an all-zero descriptor.
+void ReadImports(const Bytes& file, const Layout& layout, uint32_t rva, ModuleFileInfo& info) {
+  for (uint32_t i = 0;; ++i) {
+    if (i == kMaxImportedLibraries) file.Fail("import directory without end");
+    const uint64_t at = layout.FileOffset(rva + 20 * i, 20, "import directory");
+    const uint32_t name = file.U32(at + 12);
+    if (name == 0 && file.U32(at) == 0) return;
+    info.imports.push_back(file.CString(layout.FileOffset(name, 1, "imported library name")));
+  }
+}
+
 std::set<uint64_t> ReadRelocations(const Bytes& file, const Layout& layout, uint32_t rva, uint32_t size,
                                    uint32_t width) {
   std::set<uint64_t> relocated;
@@ -321,6 +334,7 @@ void ParsePe(const Bytes& file, ModuleFileInfo& info) {
   const Layout layout(file, sections);
 
   if (auto [rva, size] = directory(kExportDirectory); rva != 0) ReadExports(file, layout, rva, size, info);
+  if (auto [rva, size] = directory(kImportDirectory); rva != 0) ReadImports(file, layout, rva, info);
   if (auto [rva, size] = directory(kResourceDirectory); rva != 0) ReadResources(file, layout, rva, size, info);
   if (info.bitmaps.empty() && info.version.file_version.empty())
     throw LoadError(file.path() + ": module file carries no resources");

@@ -4,6 +4,7 @@
 // sources.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -56,6 +57,13 @@ TEST_P(EachWindowsFile, IsADllOfItsMachineExportingTheTwoRecords) {
   EXPECT_TRUE(info.shared_library);
   EXPECT_EQ(std::multiset<std::string>(info.exports.begin(), info.exports.end()),
             (std::multiset<std::string>{"ImportTable", "Linkage"}));
+  // The system's own libraries only: the compiler's runtime is linked in.
+  std::set<std::string> imports;
+  for (std::string name : info.imports) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    imports.insert(name);
+  }
+  EXPECT_EQ(imports, (std::set<std::string>{"kernel32.dll", "msvcrt.dll"}));
   ASSERT_NE(info.image, nullptr);
   EXPECT_EQ(info.image->reference_width(), GetParam().target.machine == kMachineI386 ? 4u : 8u);
 }
@@ -184,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                "resource directory outside the file's sections"},
         Damage{"exports outside the sections", [](auto& d) { Put32(d, Directory(d, 0), 0x7FFFFFF0u); },
                "export directory outside the file's sections"},
+        Damage{"imports outside the sections", [](auto& d) { Put32(d, Directory(d, 1), 0x7FFFFFF0u); },
+               "import directory outside the file's sections"},
         Damage{"endless section table", [](auto& d) { d[Coff(d) + 2] = 0xFF; d[Coff(d) + 3] = 0xFF; },
                "truncated"}),
     [](const auto& info) {
