@@ -4,7 +4,7 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-set(windows_tests console host_core hsi mainpanel_controls mainpanel_instruments model radios robustness secondary)
+set(windows_tests console host_core hsi mainpanel_controls mainpanel_instruments model module_files radios robustness secondary)
 list(TRANSFORM windows_tests PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(TRANSFORM windows_tests APPEND _test.cpp)
 file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
