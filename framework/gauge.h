@@ -17,11 +17,22 @@ struct GaugeHeader;
 struct Element;
 struct ModuleVar;
 
+// The calling convention of every function that crosses between module and
+// host. A 32-bit Windows host calls the module's functions, and serves it,
+// the way the Windows API does: the callee removes its own arguments. Put
+// on the function types, it makes the compiler refuse a definition that
+// lacks it there; elsewhere there is one convention and it is empty.
+#if defined(_WIN32) && defined(__i386__)
+#define GAUGE_CALL __attribute__((stdcall))
+#else
+#define GAUGE_CALL
+#endif
+
 // ---------------------------------------------------------------------------
 // Host services
 
-using ElementListService = void (*)(Element* top);
-using ElementListServiceArg = void (*)(Element* top, uint32_t arg);
+using ElementListService = void(GAUGE_CALL*)(Element* top);
+using ElementListServiceArg = void(GAUGE_CALL*)(Element* top, uint32_t arg);
 
 // The host's service table, in table order. The module reaches the host only
 // through it. Services 2 and 5 take the routine's argument on.
@@ -34,11 +45,11 @@ struct PanelServices {
   ElementListService ElementList6;
   ElementListService ElementList7;  // reached by no gauge routine
   ElementListService ElementList8;  // gauge routine 7
-  int32_t (*TogglePanelWindow)(uint32_t window_id);
-  int32_t (*TriggerKeyEvent)(uint32_t key_event, uint32_t value);
-  void (*LookupVar)(ModuleVar* var);
-  int32_t (*ClosePanelWindow)(uint32_t window_id);
-  int32_t (*OpenPanelWindow)(uint32_t window_id);
+  int32_t(GAUGE_CALL* TogglePanelWindow)(uint32_t window_id);
+  int32_t(GAUGE_CALL* TriggerKeyEvent)(uint32_t key_event, uint32_t value);
+  void(GAUGE_CALL* LookupVar)(ModuleVar* var);
+  int32_t(GAUGE_CALL* ClosePanelWindow)(uint32_t window_id);
+  int32_t(GAUGE_CALL* OpenPanelWindow)(uint32_t window_id);
 };
 
 // Service-table id under which the host hands over PanelServices.
@@ -99,7 +110,7 @@ enum ElementKind : uint32_t {
 inline constexpr uint32_t kDrawBlackTransparent = 0x1;
 inline constexpr uint32_t kHidden = 0x40000000;
 
-using ValueCallback = double (*)(Element* element);
+using ValueCallback = double(GAUGE_CALL*)(Element* element);
 
 struct Point32 {
   int32_t x, y;
@@ -235,7 +246,7 @@ struct MousePoint {
   int32_t x, y;  // from the top-left corner of the child's box
 };
 
-using MouseHandler = int32_t (*)(MousePoint point, uint32_t mouse_flags);
+using MouseHandler = int32_t(GAUGE_CALL*)(MousePoint point, uint32_t mouse_flags);
 
 struct MouseRect {
   uint32_t type;
@@ -252,9 +263,10 @@ struct MouseRect {
 // ---------------------------------------------------------------------------
 // Gauge header and module linkage
 
-using GaugeRoutine = void (*)();
-using GaugeRoutineArg = void (*)(uint32_t arg);
-using GaugeCallback = void (*)(GaugeHeader* gauge, uint32_t service_id, uint32_t arg);
+using GaugeRoutine = void(GAUGE_CALL*)();
+using GaugeRoutineArg = void(GAUGE_CALL*)(uint32_t arg);
+using GaugeCallback = void(GAUGE_CALL*)(GaugeHeader* gauge, uint32_t service_id, uint32_t arg);
+using ModuleRoutine = void(GAUGE_CALL*)();
 
 struct GaugeHeader {
   uint32_t version;  // 800 or 700; also fixes the element record generation
@@ -280,8 +292,8 @@ struct GaugeHeader {
 template <size_t N>
 struct LinkageRecord {
   uint32_t module_id;
-  void (*start)();
-  void (*end)();
+  ModuleRoutine start;
+  ModuleRoutine end;
   uint32_t status;
   uint32_t reserved;
   uint32_t module_version;

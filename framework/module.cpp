@@ -6,8 +6,8 @@ extern "C" {
 ImportTableRecord ImportTable = {{{kPanelServicesId, nullptr}, {0, nullptr}}};
 }
 
-void ModuleStart() {}
-void ModuleEnd() {}
+void GAUGE_CALL ModuleStart() {}
+void GAUGE_CALL ModuleEnd() {}
 
 Element* FindChainElement(Element* start, uint32_t depth) {
   Element* current = start;
@@ -27,7 +27,7 @@ void ClearChainElementFlags(Element* start, uint32_t depth, uint32_t flags) {
   if (Element* e = FindChainElement(start, depth)) e->draw_flags &= ~flags;
 }
 
-double VarMinusOne(Element* element) {
+double GAUGE_CALL VarMinusOne(Element* element) {
   // Every element that carries it is an icon; its first variable leads the
   // kind-specific fields.
   return VarDouble(reinterpret_cast<IconElement*>(element)->var) - 1.0;

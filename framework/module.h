@@ -11,8 +11,8 @@
 // gauge they are called for.
 GaugeHeader* FirstGauge();
 
-void ModuleStart();
-void ModuleEnd();
+void GAUGE_CALL ModuleStart();
+void GAUGE_CALL ModuleEnd();
 
 // The seven gauge routines of a module. Routine n goes to element-list
 // service n, except routine 7, which goes to service 8; routines 2 and 5
@@ -20,13 +20,13 @@ void ModuleEnd();
 template <class Path>
 struct GaugeRoutines {
   static Element* Top() { return FirstGauge()->elements[0]; }
-  static void One() { Path::ElementList1(Top()); }
-  static void Two(uint32_t arg) { Path::ElementList2(Top(), arg); }
-  static void Three() { Path::ElementList3(Top()); }
-  static void Four() { Path::ElementList4(Top()); }
-  static void Five(uint32_t arg) { Path::ElementList5(Top(), arg); }
-  static void Six() { Path::ElementList6(Top()); }
-  static void Seven() { Path::ElementList8(Top()); }
+  static void GAUGE_CALL One() { Path::ElementList1(Top()); }
+  static void GAUGE_CALL Two(uint32_t arg) { Path::ElementList2(Top(), arg); }
+  static void GAUGE_CALL Three() { Path::ElementList3(Top()); }
+  static void GAUGE_CALL Four() { Path::ElementList4(Top()); }
+  static void GAUGE_CALL Five(uint32_t arg) { Path::ElementList5(Top(), arg); }
+  static void GAUGE_CALL Six() { Path::ElementList6(Top()); }
+  static void GAUGE_CALL Seven() { Path::ElementList8(Top()); }
 };
 
 // Element chains: follow the first child n times from the start element.
@@ -35,4 +35,4 @@ void SetChainElementFlags(Element* start, uint32_t depth, uint32_t flags);
 void ClearChainElementFlags(Element* start, uint32_t depth, uint32_t flags);
 
 // Lamps and switch icons: a variable of 1 shows frame 0, 0 shows no frame.
-double VarMinusOne(Element* element);
+double GAUGE_CALL VarMinusOne(Element* element);

@@ -22,7 +22,7 @@ ModuleVar HsiHeadingVar = Token(tokenvar::kGyroHeading);         // heading, deg
 ModuleVar HsiToFromVar  = Token(tokenvar::kNav1ToFrom);          // read as an integer: 0 none, 1 TO, 2 FROM
 ModuleVar HsiGsFlagVar  = Token(tokenvar::kHsiGlideslopeValid);  // above 0 hides the GS flag
 
-void ShowOnlyIf(Element* element, bool shown) {
+void GAUGE_CALL ShowOnlyIf(Element* element, bool shown) {
   if (shown)
     element->draw_flags &= ~kHidden;
   else
@@ -36,17 +36,17 @@ double DrawableAngle(double degrees) { return std::isfinite(degrees) ? degrees :
 // ---------------------------------------------------------------------------
 // Value callbacks, defined under the records they serve
 
-double HsiCardAngle(Element* element);
+double GAUGE_CALL HsiCardAngle(Element* element);
 
 // HsiRelativeToHeading: a pointer on the card turns by its reading minus
 // the heading. ShownFor names the TO/FROM state in which its element is
 // drawn; every other state, the out-of-range ones too, hides it.
 // kAlwaysShown leaves the draw flags alone; no 32-bit state can equal it.
 constexpr int64_t kAlwaysShown = -1;
-double NeedleReading(Element* element);
-double RotationReading(Element* element);
-template <double (*Reading)(Element*), int64_t ShownFor>
-double HsiRelativeToHeading(Element* element);
+double GAUGE_CALL NeedleReading(Element* element);
+double GAUGE_CALL RotationReading(Element* element);
+template <ValueCallback Reading, int64_t ShownFor>
+double GAUGE_CALL HsiRelativeToHeading(Element* element);
 
 //                                             reads            shown for TO/FROM
 constexpr ValueCallback HsiBugAngle      = HsiRelativeToHeading<NeedleReading,   kAlwaysShown>;
@@ -57,8 +57,8 @@ constexpr ValueCallback HsiBarRotation   = HsiRelativeToHeading<RotationReading,
 constexpr ValueCallback HsiNavFlagAngle  = HsiRelativeToHeading<NeedleReading,   0>;
 
 // HsiClampUnit: the glideslope pointer and the GS flag, held to -1..1.
-double HsiClampUnitGlideslope(Element* element);
-double HsiClampUnitGsFlag(Element* element);
+double GAUGE_CALL HsiClampUnitGlideslope(Element* element);
+double GAUGE_CALL HsiClampUnitGsFlag(Element* element);
 
 // ---------------------------------------------------------------------------
 // Failure lists: (failure key, action)
@@ -181,22 +181,22 @@ namespace {
 
 // The card turns against the heading. The result is left unwrapped: 360 at
 // north draws the same as 0.
-double HsiCardAngle(Element* element) {
+double GAUGE_CALL HsiCardAngle(Element* element) {
   return DrawableAngle(360.0 - VarDouble(reinterpret_cast<NeedleElement*>(element)->var));
 }
 
 // What a member of HsiRelativeToHeading reads: a needle's own variable, or
 // the deviation bar sprite's rotation variable.
-double NeedleReading(Element* element) {
+double GAUGE_CALL NeedleReading(Element* element) {
   return VarDouble(reinterpret_cast<NeedleElement*>(element)->var);
 }
-double RotationReading(Element* element) {
+double GAUGE_CALL RotationReading(Element* element) {
   return VarDouble(reinterpret_cast<SpriteElement*>(element)->rotation_var);
 }
 
 // Unwrapped: heading 350 and bug 30 give -320, which draws as 40 clockwise.
-template <double (*Reading)(Element*), int64_t ShownFor>
-double HsiRelativeToHeading(Element* element) {
+template <ValueCallback Reading, int64_t ShownFor>
+double GAUGE_CALL HsiRelativeToHeading(Element* element) {
   const double reading = Reading(element);
   if constexpr (ShownFor != kAlwaysShown) {
     ForwardLookupVar(&HsiToFromVar);
@@ -216,13 +216,13 @@ double ClampUnit(double value) {
 }
 
 // HsiClampUnit, glideslope pointer: one unit is the pointer's full travel.
-double HsiClampUnitGlideslope(Element* element) {
+double GAUGE_CALL HsiClampUnitGlideslope(Element* element) {
   return ClampUnit(VarDouble(reinterpret_cast<SliderElement*>(element)->y_var));
 }
 
 // HsiClampUnit, GS flag: a positive HSI_GLIDESLOPE_VALID takes the flag out
 // of view whatever the frame; otherwise a negative frame shows nothing.
-double HsiClampUnitGsFlag(Element* element) {
+double GAUGE_CALL HsiClampUnitGsFlag(Element* element) {
   ForwardLookupVar(&HsiGsFlagVar);
   ShowOnlyIf(element, !(VarDouble(HsiGsFlagVar) > 0.0));
   return ClampUnit(VarDouble(reinterpret_cast<IconElement*>(element)->var));

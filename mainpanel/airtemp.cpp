@@ -8,7 +8,7 @@ namespace {
 
 extern NeedleElement AirTempNeedle;
 
-double AirTempValue(Element* needle);
+double GAUGE_CALL AirTempValue(Element* needle);
 
 Element* AirTempFaceChildren[] = {&AirTempNeedle.base, nullptr};
 
@@ -26,7 +26,7 @@ Element* AirTempElements[] = {&AirTempFace.base, nullptr};
 
 // The variable is scaled up by 256 (multiplied, not divided) before the
 // Celsius-to-Fahrenheit step, in that order.
-double AirTempValue(Element* needle) { return ClampToDial(NeedleReading(needle) * 256 * 1.8 + 32, -60, 160); }
+double GAUGE_CALL AirTempValue(Element* needle) { return ClampToDial(NeedleReading(needle) * 256 * 1.8 + 32, -60, 160); }
 
 const MouseRect AirTempMouse[] = {
     Parent(kWholeGauge, helpid::kOutsideAirTemperature),

@@ -8,7 +8,7 @@ namespace {
 
 extern NeedleElement AmpsNeedle;
 
-double AmpsValue(Element* needle);
+double GAUGE_CALL AmpsValue(Element* needle);
 
 Element* AmpsFaceChildren[] = {&AmpsNeedle.base, nullptr};
 
@@ -26,7 +26,7 @@ NeedleElement AmpsNeedle = {
 Element* AmpsElements[] = {&AmpsFace.base, nullptr};
 
 // The variable is in amperes already; the needle stops at the ends of the arc.
-double AmpsValue(Element* needle) { return ClampToDial(NeedleReading(needle), 0, 60); }
+double GAUGE_CALL AmpsValue(Element* needle) { return ClampToDial(NeedleReading(needle), 0, 60); }
 
 // Display only, without help text.
 const MouseRect AmpsMouse[] = {

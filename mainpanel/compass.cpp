@@ -9,8 +9,8 @@ namespace {
 
 extern MovingImageElement CompassCard;
 
-double CompassCardX(Element* card);
-double CompassCardY(Element* card);
+double GAUGE_CALL CompassCardX(Element* card);
+double GAUGE_CALL CompassCardY(Element* card);
 
 Element* CompassFaceChildren[] = {&CompassCard.base, nullptr};
 
@@ -32,7 +32,7 @@ Element* CompassElements[] = {&CompassFace.base, nullptr};
 // heading: heading 0 brings the N at the card's right end under the lubber
 // line. A heading the card cannot show, NaN among them, parks it at 0
 // (the N at the left end), never at 360.
-double CompassCardX(Element* card) {
+double GAUGE_CALL CompassCardX(Element* card) {
   const double travel = 360 - VarDouble(reinterpret_cast<MovingImageElement*>(card)->x_var);
   if (travel < 0) return 0;
   if (travel > 360) return 0;
@@ -42,7 +42,7 @@ double CompassCardX(Element* card) {
 
 // The card never moves vertically; with a y range of 0 to 0 any answer
 // keeps it in place.
-double CompassCardY(Element*) { return 1; }
+double GAUGE_CALL CompassCardY(Element*) { return 1; }
 
 const MouseRect CompassMouse[] = {
     Parent(kWholeGauge, helpid::kMagneticCompass),

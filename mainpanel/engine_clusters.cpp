@@ -17,10 +17,10 @@ extern NeedleElement FuelPressNeedle;
 extern NeedleElement FuelRightNeedle;
 extern StaticImageElement EngineROverlay;
 
-double OilTempValue(Element* needle);
-double OilPressValue(Element* needle);
-double FuelQuantityValue(Element* needle);
-double FuelPressValue(Element* needle);
+double GAUGE_CALL OilTempValue(Element* needle);
+double GAUGE_CALL OilPressValue(Element* needle);
+double GAUGE_CALL FuelQuantityValue(Element* needle);
+double GAUGE_CALL FuelPressValue(Element* needle);
 
 // Every element of both strips fails alike.
 const FailureRecord ClusterFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
@@ -50,10 +50,10 @@ StaticImageElement EngineLOverlay = {
 Element* EngineLElements[] = {&EngineLFace.base, nullptr};
 
 // The oil temperature variable is in degrees Rankine; the dial reads °F.
-double OilTempValue(Element* needle) { return ClampToDial(NeedleReading(needle) - 459.67, 75, 260); }
+double GAUGE_CALL OilTempValue(Element* needle) { return ClampToDial(NeedleReading(needle) - 459.67, 75, 260); }
 
 // Oil pressure arrives in pounds per square foot; the dial reads psi.
-double OilPressValue(Element* needle) { return ClampToDial(NeedleReading(needle) / 144, 25, 90); }
+double GAUGE_CALL OilPressValue(Element* needle) { return ClampToDial(NeedleReading(needle) / 144, 25, 90); }
 
 // ---------------------------------------------------------------------------
 // EngineR
@@ -85,10 +85,10 @@ StaticImageElement EngineROverlay = {
 Element* EngineRElements[] = {&EngineRFace.base, nullptr};
 
 // Both tanks report US gallons, which the dials read as they come.
-double FuelQuantityValue(Element* needle) { return ClampToDial(NeedleReading(needle), 0, 40); }
+double GAUGE_CALL FuelQuantityValue(Element* needle) { return ClampToDial(NeedleReading(needle), 0, 40); }
 
 // The fuel pressure variable counts 1440 to the psi that the dial reads.
-double FuelPressValue(Element* needle) { return ClampToDial(NeedleReading(needle) / 1440, 0, 10); }
+double GAUGE_CALL FuelPressValue(Element* needle) { return ClampToDial(NeedleReading(needle) / 1440, 0, 10); }
 
 // ---------------------------------------------------------------------------
 

@@ -13,14 +13,14 @@ static int8_t PrimerLatch = 0;                                             // th
 static ModuleVar PrimerConditionVar = Token(tokenvar::kEngineCombustion);  // priming happens only while it reads 0
 
 template <uint32_t KeyEvent>
-static int32_t LeverClick(MousePoint point, uint32_t mouse_flags);
+static int32_t GAUGE_CALL LeverClick(MousePoint point, uint32_t mouse_flags);
 static constexpr MouseHandler ThrottleLeverClick = LeverClick<keyevent::kThrottleLeverSet>;
 static constexpr MouseHandler PropLeverClick = LeverClick<keyevent::kPropellerLeverSet>;
 static constexpr MouseHandler MixtureLeverClick = LeverClick<keyevent::kMixtureLeverSet>;
-static double FuelSelectorFrame(Element* element);
-static double PrimerFrame(Element* element);
-static int32_t PrimerClick(MousePoint point, uint32_t mouse_flags);
-static double KeySwitchFrame(Element* element);
+static double GAUGE_CALL FuelSelectorFrame(Element* element);
+static double GAUGE_CALL PrimerFrame(Element* element);
+static int32_t GAUGE_CALL PrimerClick(MousePoint point, uint32_t mouse_flags);
+static double GAUGE_CALL KeySwitchFrame(Element* element);
 
 static const FailureRecord CarbHeatFailures[] = {{failurekey::kEngine, 2, 0}, {0, 0, 0}};
 static const FailureRecord KeySwitchFailures[] = {{failurekey::kEngine, 0, 0}, {0, 0, 0}};
@@ -57,7 +57,7 @@ GaugeHeader ControlsGauge = MakeGauge("Controls", ControlsElements, 100, Control
 // always was, so it wraps beyond 404 pixels either way; working in unsigned
 // arithmetic keeps that wrap defined for any point the host passes.
 template <uint32_t KeyEvent>
-static int32_t LeverClick(MousePoint point, uint32_t) {
+static int32_t GAUGE_CALL LeverClick(MousePoint point, uint32_t) {
   int16_t travel = static_cast<int16_t>(static_cast<uint32_t>(point.y) * 81u);
   if (travel > 16383) travel = 16383;
   if (travel < 0) travel = 0;
@@ -107,7 +107,7 @@ GaugeHeader Fuel_SelectorGauge = MakeGauge("Fuel_Selector", FuelSelectorElements
 
 // Positions 1 and 2 share the upright handle; a position the selector does
 // not have shows it upright too, never a wrong side.
-static double FuelSelectorFrame(Element* element) {
+static double GAUGE_CALL FuelSelectorFrame(Element* element) {
   switch (VarU32(AsIcon(element)->var)) {
     case 0: return 0;
     case 3: return 2;
@@ -134,12 +134,12 @@ static const MouseRect PrimerMouse[] = {
 };
 GaugeHeader EngineprimerGauge = MakeGauge("Engine primer", PrimerElements, 60, PrimerMouse);
 
-static double PrimerFrame(Element*) { return PrimerPosition; }
+static double GAUGE_CALL PrimerFrame(Element*) { return PrimerPosition; }
 
 // While the variable reads 0 the priming event goes out on every second
 // click, starting with the first; the click between only re-arms the latch.
 // Otherwise the knob still moves but neither primes nor touches the latch.
-static int32_t PrimerClick(MousePoint, uint32_t) {
+static int32_t GAUGE_CALL PrimerClick(MousePoint, uint32_t) {
   ForwardLookupVar(&PrimerConditionVar);
   if (VarDouble(PrimerConditionVar) == 0) {
     if (PrimerLatch) {
@@ -174,7 +174,7 @@ static const MouseRect KeySwitchMouse[] = {
 GaugeHeader startGauge = MakeGauge("start", KeySwitchElements, 50, KeySwitchMouse);
 
 // A position the switch does not have shows the key in its first position.
-static double KeySwitchFrame(Element* element) {
+static double GAUGE_CALL KeySwitchFrame(Element* element) {
   const uint32_t position = VarU32(AsIcon(element)->var);
   return position <= 4 ? position : 0;
 }

@@ -70,7 +70,7 @@ inline NonlinearityEntry FuelRightScale[] = {
 };
 
 // The reading a needle callback was given: its needle's one variable.
-inline double NeedleReading(Element* needle) {
+inline double GAUGE_CALL NeedleReading(Element* needle) {
   return VarDouble(reinterpret_cast<NeedleElement*>(needle)->var);
 }
 

@@ -10,7 +10,7 @@ using namespace controls;
 static ModuleVar BatteryVar = Token(tokenvar::kBatterySwitch);        // value 0 at load
 static ModuleVar AlternatorVar = Token(tokenvar::kAlternatorSwitch);  // value 0 at load
 
-static double BatAltFrame(Element* element);
+static double GAUGE_CALL BatAltFrame(Element* element);
 
 static const FailureRecord LampFailures[] = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}};
 
@@ -73,7 +73,7 @@ GaugeHeader SwitchGauge = MakeGauge("Switch", SwitchElements, 184, SwitchMouse);
 
 // Each half counts only when exactly off (0, -0.0 too) or exactly on (1.0):
 // anything else leaves the slot empty rather than show a wrong rocker.
-static double BatAltFrame(Element*) {
+static double GAUGE_CALL BatAltFrame(Element*) {
   ForwardLookupVar(&BatteryVar);
   ForwardLookupVar(&AlternatorVar);
   const double battery = VarDouble(BatteryVar);

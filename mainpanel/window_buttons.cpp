@@ -11,7 +11,7 @@ namespace {
 // The host's answer (whether it opened or closed the window) goes back as
 // the handler's own result.
 template <uint32_t WindowId>
-int32_t ToggleWindowClick(MousePoint, uint32_t) {
+int32_t GAUGE_CALL ToggleWindowClick(MousePoint, uint32_t) {
   return ForwardTogglePanelWindow(WindowId);
 }
 

@@ -12,10 +12,10 @@ namespace {
 
 using namespace autopilot;
 
-double ApHeadingModeText(Element* element);
-double ApLateralModeText(Element* element);
-double ApAltitudeText(Element* element);
-double ApVerticalSpeedText(Element* element);
+double GAUGE_CALL ApHeadingModeText(Element* element);
+double GAUGE_CALL ApLateralModeText(Element* element);
+double GAUGE_CALL ApAltitudeText(Element* element);
+double GAUGE_CALL ApVerticalSpeedText(Element* element);
 
 struct AutopilotRecords {
   StaticImageElement face;
@@ -102,14 +102,14 @@ void WriteSelection(StringElement* s, const char* label, double value) {
   WriteElementText(s, text);
 }
 
-double ApAltitudeText(Element* element) {
+double GAUGE_CALL ApAltitudeText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const double altitude = VarDouble(s->vars[0]);
   WriteSelection(s, "ALT ", altitude);
   return altitude;
 }
 
-double ApVerticalSpeedText(Element* element) {
+double GAUGE_CALL ApVerticalSpeedText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const double vertical_speed = VarDouble(s->vars[0]);
   WriteSelection(s, "VS  ", vertical_speed);  // two blanks: both texts are nine places
@@ -117,7 +117,7 @@ double ApVerticalSpeedText(Element* element) {
 }
 
 // NAV before APR before back course: the first engaged mode wins.
-double ApLateralModeText(Element* element) {
+double GAUGE_CALL ApLateralModeText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const double nav = VarDouble(s->vars[0]);
   if (nav > 0.0)
@@ -131,7 +131,7 @@ double ApLateralModeText(Element* element) {
   return nav;
 }
 
-double ApHeadingModeText(Element* element) {
+double GAUGE_CALL ApHeadingModeText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const double heading = VarDouble(s->vars[0]);
   WriteElementText(s, heading > 0.0 ? "HDG" : "   ");

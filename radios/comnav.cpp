@@ -11,7 +11,7 @@
 namespace radios {
 namespace {
 
-double FormatRadioFrequency(Element* element);
+double GAUGE_CALL FormatRadioFrequency(Element* element);
 
 // What tells the two radio pairs apart.
 struct ComNavPair {
@@ -90,7 +90,7 @@ constinit ComNavRecords ComNav2 = MakeComNav(&ComNav2, kPair2);
 
 // The host keeps a frequency as four BCD digits in the low 16 bits, tens of
 // MHz first; the hundreds digit is always 1 and not stored.
-double FormatRadioFrequency(Element* element) {
+double GAUGE_CALL FormatRadioFrequency(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const uint32_t v = VarU32(s->vars[0]);
   const uint32_t tens = (v >> 12) & 0xF, units = (v >> 8) & 0xF;

@@ -14,13 +14,13 @@ namespace {
 uint8_t DmePower = 0;   // 0 off: both texts empty, switch drawn at OFF; 1 on
 uint8_t DmeSource = 0;  // 0 R1: the DME1 texts; 1 R2: the DME2 texts
 
-double DmePowerFrame(Element* element);
-double DmeSourceFrame(Element* element);
-double DmeDistanceText(Element* element);
-double DmeSpeedText(Element* element);
-int32_t DmeSwitchOff(MousePoint point, uint32_t mouse_flags);
-int32_t DmeSwitchOn(MousePoint point, uint32_t mouse_flags);
-int32_t DmeToggleSource(MousePoint point, uint32_t mouse_flags);
+double GAUGE_CALL DmePowerFrame(Element* element);
+double GAUGE_CALL DmeSourceFrame(Element* element);
+double GAUGE_CALL DmeDistanceText(Element* element);
+double GAUGE_CALL DmeSpeedText(Element* element);
+int32_t GAUGE_CALL DmeSwitchOff(MousePoint point, uint32_t mouse_flags);
+int32_t GAUGE_CALL DmeSwitchOn(MousePoint point, uint32_t mouse_flags);
+int32_t GAUGE_CALL DmeToggleSource(MousePoint point, uint32_t mouse_flags);
 
 using namespace dme;
 
@@ -66,14 +66,14 @@ constinit DmeRecords Dme = {
     },
 };
 
-double DmePowerFrame(Element*) { return DmePower; }
-double DmeSourceFrame(Element*) { return DmeSource; }
+double GAUGE_CALL DmePowerFrame(Element*) { return DmePower; }
+double GAUGE_CALL DmeSourceFrame(Element*) { return DmeSource; }
 
 // The speed is read as the low 16 bits of its whole knots, so a small
 // negative speed wraps to a large number and shows dashes.
 uint16_t WholeKnots(const ModuleVar& var) { return static_cast<uint16_t>(TruncToInt32(VarDouble(var))); }
 
-double DmeSpeedText(Element* element) {
+double GAUGE_CALL DmeSpeedText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const uint16_t r1 = WholeKnots(s->vars[0]);
   const uint16_t r2 = WholeKnots(s->vars[1]);
@@ -91,7 +91,7 @@ double DmeSpeedText(Element* element) {
   return r1;
 }
 
-double DmeDistanceText(Element* element) {
+double GAUGE_CALL DmeDistanceText(Element* element) {
   auto* s = reinterpret_cast<StringElement*>(element);
   const double r1 = VarDouble(s->vars[0]);
   const double r2 = VarDouble(s->vars[1]);
@@ -116,15 +116,15 @@ double DmeDistanceText(Element* element) {
 }
 
 // Clicking the side the switch is already on changes nothing.
-int32_t DmeSwitchOff(MousePoint, uint32_t) {
+int32_t GAUGE_CALL DmeSwitchOff(MousePoint, uint32_t) {
   DmePower = 0;
   return 0;
 }
-int32_t DmeSwitchOn(MousePoint, uint32_t) {
+int32_t GAUGE_CALL DmeSwitchOn(MousePoint, uint32_t) {
   DmePower = 1;
   return 0;
 }
-int32_t DmeToggleSource(MousePoint, uint32_t) {
+int32_t GAUGE_CALL DmeToggleSource(MousePoint, uint32_t) {
   DmeSource = 1 - DmeSource;
   return 0;
 }

@@ -14,12 +14,12 @@ ModuleVar AdfFrequencyVar = Token(tokenvar::kAdfFrequency);
 // The drums' callbacks: DrumDigit0 picks the units digit, DrumDigit3 the
 // thousands.
 template <int N>
-double DrumDigit(Element* element);
+double GAUGE_CALL DrumDigit(Element* element);
 constexpr ValueCallback DrumDigit0 = DrumDigit<0>;
 constexpr ValueCallback DrumDigit1 = DrumDigit<1>;
 constexpr ValueCallback DrumDigit2 = DrumDigit<2>;
 constexpr ValueCallback DrumDigit3 = DrumDigit<3>;
-int32_t AdfHundredsKnob(MousePoint point, uint32_t mouse_flags);
+int32_t GAUGE_CALL AdfHundredsKnob(MousePoint point, uint32_t mouse_flags);
 
 constexpr int32_t kStrip = drum::kStripBitmap;
 
@@ -113,14 +113,14 @@ constinit AdfRecords Adf = {
 // Digit N of the drum's BCD variable. A nibble above 9 is passed on as it
 // is: how a drum shows a value past its range is the host's affair.
 template <int N>
-double DrumDigit(Element* element) {
+double GAUGE_CALL DrumDigit(Element* element) {
   const auto* drum = reinterpret_cast<MovingImageElement*>(element);
   return (VarU32(drum->y_var) >> (4 * N)) & 0xF;
 }
 
 // The hundreds digit never becomes 0: it runs 1 to 9 and then back to 1.
 // The tens and units go back unchanged, the thousands as 0.
-int32_t AdfHundredsKnob(MousePoint, uint32_t) {
+int32_t GAUGE_CALL AdfHundredsKnob(MousePoint, uint32_t) {
   // Read afresh on every click: a second quick click steps from whatever
   // the host holds by then.
   Services()->LookupVar(&AdfFrequencyVar);

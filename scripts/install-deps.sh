@@ -17,6 +17,10 @@ packages=(
   chromium               # the browser the viewer's page is tested in
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
   llvm                   # llvm-symbolizer: readable stacks in the fuzz targets' reports
+  g++-mingw-w64-i686     # the Windows module files a simulator loads (32-bit DLLs)
+  g++-mingw-w64-x86-64   # their 64-bit twins and the Windows host that runs them in the tests
+  binutils-mingw-w64     # windres (bitmap and version resources) and the Windows linker
+  wine64                 # runs the 64-bit Windows host and its tests here, headless
 )
 missing=()
 for p in "${packages[@]}"; do

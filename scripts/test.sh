@@ -2,19 +2,36 @@
 # Installs what is missing, builds, and runs every test: once in the
 # optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the viewer's page in Chromium against the optimised build, and a minute of
-# fuzzing for each of the host's readers.
+# fuzzing for each of the host's readers. The Windows module files are
+# cross-built after the optimised build (whose art they carry), checked by its
+# tests, and their 64-bit twins run under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 for preset in release sanitize; do
   echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
+  if [ "$preset" = release ]; then
+    cmake --preset release -DVANTOR_CHECK_WINDOWS_FILES=ON >/dev/null
+  else
+    cmake --preset "$preset" >/dev/null
+  fi
   cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    for target in windows-i686 windows-x86_64; do
+      echo "== $target build"
+      cmake --preset "$target" >/dev/null
+      cmake --build --preset "$target" -j "$jobs"
+    done
+  fi
   echo "== $preset tests"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = release ]; then
+    echo "== windows-x86_64 tests (wine64)"
+    # The prefix is made once, before the two wine tests start in parallel.
+    scripts/wine.sh "$PWD/build/windows-x86_64/wine" wineboot --init >/dev/null 2>&1
+    (cd build/windows-x86_64 && ctest -j "$jobs" --output-on-failure)
     echo "== browser tests"
     (cd tests/browser && npm ci --no-audit --no-fund && VANTOR_PANEL="$PWD/../../build/release/host/vantor-panel" node --test --test-concurrency=1)
   fi

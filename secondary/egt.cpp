@@ -13,7 +13,7 @@ Element* EgtNeedleChildren[] = {&EgtHubCover.base, nullptr};
 
 const FailureRecord EgtNeedleFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngine, 2, 0}, {0, 0, 0}};
 
-double EgtValue(Element* element);
+double GAUGE_CALL EgtValue(Element* element);
 
 // depth 0: face, arc of marks at 25 °F per division
 StaticImageElement EgtFace = {
@@ -30,7 +30,7 @@ Element* EgtElements[] = {&EgtFace.base, nullptr};
 
 // The host reports the temperature in degrees Rankine; the needle rests on
 // its stops outside the printed arc.
-double EgtValue(Element* element) {
+double GAUGE_CALL EgtValue(Element* element) {
   const double fahrenheit = VarDouble(reinterpret_cast<NeedleElement*>(element)->var) - 459.67;
   if (fahrenheit > 1700) return 1700;
   if (fahrenheit < 500) return 500;

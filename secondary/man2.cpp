@@ -14,7 +14,7 @@ extern NeedleElement Man2Needle;
 Element* Man2BaseChildren[] = {&Man2Face.base, nullptr};
 Element* Man2FaceChildren[] = {&Man2Needle.base, nullptr};
 
-double Man2PressureValue(Element* element);
+double GAUGE_CALL Man2PressureValue(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Man2Base = {
@@ -32,14 +32,14 @@ Element* Man2Elements[] = {&Man2Base.base, nullptr};
 
 // The host reports manifold pressure in lb/ft²; the dial reads inches of
 // mercury and the needle rests on its stops beyond 0 and 35.
-double Man2PressureValue(Element* element) {
+double GAUGE_CALL Man2PressureValue(Element* element) {
   const double inhg = VarDouble(reinterpret_cast<NeedleElement*>(element)->var) * 0.014139;
   if (inhg > 35) return 35;
   if (inhg < 0) return 0;
   return inhg;
 }
 
-int32_t Man2SwitchDisplay(MousePoint, uint32_t);
+int32_t GAUGE_CALL Man2SwitchDisplay(MousePoint, uint32_t);
 
 // The centre area stays live while the gauge is hidden, so a second click
 // brings it back.
@@ -51,13 +51,13 @@ const MouseRect Man2Mouse[] = {
 };
 
 // The click only records the choice; the next service id 6 shows it.
-int32_t Man2SwitchDisplay(MousePoint, uint32_t) {
+int32_t GAUGE_CALL Man2SwitchDisplay(MousePoint, uint32_t) {
   ManifoldShown = 1 - ManifoldShown;
   return 0;
 }
 
 // On service id 6 face and needle (depths 1 and 2) follow ManifoldShown.
-void Man2GaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
+void GAUGE_CALL Man2GaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
   if (service_id != 6) return;
   Element* top = gauge->elements[0];
   auto apply = ManifoldShown ? ClearChainElementFlags : SetChainElementFlags;

@@ -20,7 +20,7 @@ extern IconElement TrimWheel;
 
 Element* TrimBaseChildren[] = {&TrimWheel.base, nullptr};
 
-double TrimWheelFrame(Element*);
+double GAUGE_CALL TrimWheelFrame(Element*);
 
 // depth 0: all-black base, invisible
 StaticImageElement TrimBase = {
@@ -47,7 +47,7 @@ int8_t TrimReading(double trim) {
 
 // One frame per update whatever the size of the change, so the wheel
 // stands still when the trim does. The first call only takes a reading.
-double TrimWheelFrame(Element*) {
+double GAUGE_CALL TrimWheelFrame(Element*) {
   ForwardLookupVar(&TrimVar);
   const int8_t reading = TrimReading(VarDouble(TrimVar));
   SetVarDouble(TrimVar, reading);

@@ -31,8 +31,8 @@ Element* DeviationNeedleChildren[] = {&CourseIndex.base, nullptr};
 
 const FailureRecord Nav2Failures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kNav2Receiver, 2, 0}, {0, 0, 0}};
 
-double Vor2rpmRpmValue(Element* element);
-double Vor2rpmToFromFrame(Element* element);
+double GAUGE_CALL Vor2rpmRpmValue(Element* element);
+double GAUGE_CALL Vor2rpmToFromFrame(Element* element);
 
 // depth 0: all-black base, invisible
 StaticImageElement Vor2rpmBase = {
@@ -71,7 +71,7 @@ StaticImageElement CourseIndex = {
 Element* Vor2rpmElements[] = {&Vor2rpmBase.base, nullptr};
 
 // The tachometer needle rests on its stops rather than wrapping round the dial.
-double Vor2rpmRpmValue(Element* element) {
+double GAUGE_CALL Vor2rpmRpmValue(Element* element) {
   const double rpm = VarDouble(reinterpret_cast<NeedleElement*>(element)->var);
   if (rpm > 3000) return 3000;
   if (rpm < 0) return 0;
@@ -80,7 +80,7 @@ double Vor2rpmRpmValue(Element* element) {
 
 // The receiver reports 0 off, 1 TO, 2 FROM in the low word; anything else
 // leaves the window empty.
-double Vor2rpmToFromFrame(Element* element) {
+double GAUGE_CALL Vor2rpmToFromFrame(Element* element) {
   switch (VarU16(reinterpret_cast<IconElement*>(element)->var)) {
     case 1: return 0;  // TO
     case 2: return 1;  // FROM
@@ -89,7 +89,7 @@ double Vor2rpmToFromFrame(Element* element) {
   }
 }
 
-int32_t Vor2rpmSwitchDisplay(MousePoint, uint32_t);
+int32_t GAUGE_CALL Vor2rpmSwitchDisplay(MousePoint, uint32_t);
 
 const MouseRect Vor2rpmMouse[] = {
     Parent(kWholeGauge, 0),
@@ -103,14 +103,14 @@ const MouseRect Vor2rpmMouse[] = {
 };
 
 // The click only records the choice; the next service id 6 shows it.
-int32_t Vor2rpmSwitchDisplay(MousePoint, uint32_t) {
+int32_t GAUGE_CALL Vor2rpmSwitchDisplay(MousePoint, uint32_t) {
   RpmSelected = 1 - RpmSelected;
   return 0;
 }
 
 // On service id 6 the hidden flag follows RpmSelected: depths 1 and 2 are
 // the tachometer, 3 to 7 the VOR indicator. The base at depth 0 stays.
-void Vor2rpmGaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
+void GAUGE_CALL Vor2rpmGaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
   if (service_id != 6) return;
   Element* top = gauge->elements[0];
   auto tachometer = RpmSelected ? ClearChainElementFlags : SetChainElementFlags;

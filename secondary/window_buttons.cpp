@@ -17,8 +17,8 @@ StaticImageElement ToggleCloseBase = {
 Element* ToggleOpenElements[]  = {&ToggleOpenBase.base, nullptr};
 Element* ToggleCloseElements[] = {&ToggleCloseBase.base, nullptr};
 
-int32_t ToggleOpenClick(MousePoint, uint32_t);
-int32_t ToggleCloseClick(MousePoint, uint32_t);
+int32_t GAUGE_CALL ToggleOpenClick(MousePoint, uint32_t);
+int32_t GAUGE_CALL ToggleCloseClick(MousePoint, uint32_t);
 
 // The two lists differ only in the handler. The click area reaches beyond
 // the 30 x 30 picture.
@@ -40,8 +40,8 @@ int32_t SwapWindows(uint32_t close_id, uint32_t open_id) {
   return ForwardOpenPanelWindow(open_id);
 }
 
-int32_t ToggleOpenClick(MousePoint, uint32_t) { return SwapWindows(0, 21); }
-int32_t ToggleCloseClick(MousePoint, uint32_t) { return SwapWindows(21, 0); }
+int32_t GAUGE_CALL ToggleOpenClick(MousePoint, uint32_t) { return SwapWindows(0, 21); }
+int32_t GAUGE_CALL ToggleCloseClick(MousePoint, uint32_t) { return SwapWindows(21, 0); }
 
 }  // namespace
 

@@ -3,7 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/ids.h"
 #include "support/test_host.h"
 #include "vocabulary.h"
 
@@ -210,6 +215,19 @@ TEST(VariableForms, IntegerFormsAreDefinedForEveryDouble) {
   ModuleVar unbound{0, nullptr, 0, 42, 0};
   vars.Refresh(unbound);
   EXPECT_EQ(unbound.current, 42u) << "token variable 0 is never refreshed";
+}
+
+// Ids typed as numbers, as the command line, scenarios and the viewer take
+// them: decimal (a leading 0 is no octal) or 0x-hexadecimal. The
+// sign cases matter where unsigned long has 32 bits (Windows): there the
+// standard conversion turns "-1" into the largest id without complaint.
+TEST(VariableIds, OnlyWholeNumbersWithin32Bits) {
+  const std::vector<std::pair<std::string, std::optional<uint32_t>>> cases = {
+      {"12", 12},           {"0x1F", 0x1F},      {"017", 17},         {"0xFFFFFFFF", 0xFFFFFFFFu},
+      {"4294967296", {}},   {"-1", {}},          {"+3", {}},          {" 12", {}},
+      {"12a", {}},          {"", {}},            {"0x", {}},          {"99999999999999999999999", {}},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(ParseId(text), id) << '"' << text << '"';
 }
 
 }  // namespace

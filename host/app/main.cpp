@@ -6,11 +6,12 @@
 #include <string>
 
 #include "app/console.h"
+#include "app/module_commands.h"
 #include "app/render_command.h"
 #include "app/session.h"
 #include "core/module.h"
+#include "app/module_commands.h"
 #include "inspect/json_fields.h"
-#include "inspect/record_json.h"
 #include "viewer/saved_state.h"
 #include "viewer/server.h"
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   app.add_option("--scenario", session.scenario, "scenario file, or none (default: the built-in flight)");
 
   auto* list = app.add_subcommand("list", "list the modules, their gauges and the panel's windows");
+  std::vector<std::string> list_files;
+  list->add_option("module", list_files, "list only these module files (any system's), e.g. Radios.gau");
 
   auto* dump = app.add_subcommand("dump", "print every record of a module file as JSON");
   std::string dump_file;
@@ -108,11 +111,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (*dump) {
-      // A bare module name is looked up among the built modules.
-      std::string path = dump_file;
-      if (!std::filesystem::exists(path) && std::filesystem::exists(session.modules + "/" + path))
-        path = session.modules + "/" + path;
-      std::cout << vantor::Dump(vantor::DumpModule(*vantor::LoadedModule::Load(path)), 2) << "\n";
+      vantor::DumpModuleCommand(dump_file, session.modules, std::cout);
       return 0;
     }
     if (*render) {
@@ -127,7 +126,10 @@ int main(int argc, char** argv) {
       serve_options.state_file = state_file == "none" ? "" : state_file;
       return Serve(session, serve_options);
     }
-    (void)list;
+    if (*list && !list_files.empty()) {
+      vantor::ListModuleFiles(list_files, std::cout);
+      return 0;
+    }
     return List(session);
   } catch (const std::exception& e) {
     std::cerr << "vantor-panel: " << e.what() << "\n";

@@ -31,7 +31,7 @@ class PanelBench {
  private:
   Panel& Loaded();
 
-  std::unique_ptr<Panel> panel_;
+  std::shared_ptr<Panel> panel_;  // shared: a build without the panel never makes one
 };
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 #include "gauge_instance.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace {
 // Trees deeper or wider than this are taken as damaged data.
 constexpr int kMaxDepth = 32;
 constexpr int kMaxChildren = 64;
-constexpr double kDegrees = 180.0 / M_PI;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 FailureEffect EffectOf(const Element& e, const FailureSet& failures) {
   if (e.failures == nullptr) return FailureEffect::None;

@@ -1,13 +1,11 @@
 #include "module.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <utility>
 
+#include "library.h"
 #include "services.h"
 
 namespace vantor {
@@ -42,23 +40,7 @@ std::string NotAFile(const std::string& path) {
 // refused with a message instead of crashing the host.
 class MappedImage {
  public:
-  explicit MappedImage(void* handle) {
-    link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return;
-    base_ = map->l_addr;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* self) {
-          auto* image = static_cast<MappedImage*>(self);
-          if (info->dlpi_addr != image->base_) return 0;
-          for (int i = 0; i < info->dlpi_phnum; ++i) {
-            const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-            if (ph.p_type == PT_LOAD && (ph.p_flags & PF_R))
-              image->ranges_.emplace_back(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
-          }
-          return 1;
-        },
-        this);
-  }
+  explicit MappedImage(const SharedLibrary& library) : ranges_(library.ranges()) {}
 
   bool Holds(const void* p, size_t size) const { return RangeOf(p, size) != nullptr; }
 
@@ -77,7 +59,6 @@ class MappedImage {
     return nullptr;
   }
 
-  uintptr_t base_ = 0;
   std::vector<std::pair<uintptr_t, uintptr_t>> ranges_;
 };
 
@@ -92,17 +73,18 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   m->name_ = StemOf(path);
   m->file_ = ReadModuleFile(path);  // rejects non-modules before any code runs
 
-  // A relative path would make dlopen search the library path instead.
+  // A relative path would make the system search its library path instead.
   const std::string absolute = std::filesystem::absolute(path).string();
-  m->handle_ = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (m->handle_ == nullptr) throw LoadError(path + ": cannot load module: " + dlerror());
+  m->library_ = std::make_unique<SharedLibrary>(absolute, path);
 
-  auto* imports = static_cast<ImportEntry*>(dlsym(m->handle_, "ImportTable"));
+  auto* imports = static_cast<ImportEntry*>(m->library_->Symbol("ImportTable"));
   if (imports == nullptr) throw LoadError(path + ": module does not export ImportTable");
-  const auto* linkage = static_cast<const unsigned char*>(dlsym(m->handle_, "Linkage"));
+  const auto* linkage = static_cast<const unsigned char*>(m->library_->Symbol("Linkage"));
   if (linkage == nullptr) throw LoadError(path + ": module does not export Linkage");
 
-  const MappedImage image(m->handle_);
+  const MappedImage image(*m->library_);
+  m->base_ = m->library_->base();
+  m->linkage_ = linkage;
   ImportEntry* services = nullptr;
   for (size_t i = 0; i < kMaxImports; ++i) {
     if (!image.Holds(&imports[i], sizeof imports[i]))
@@ -149,7 +131,7 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
 
 LoadedModule::~LoadedModule() {
   if (end_) end_();
-  if (handle_) dlclose(handle_);
+  library_.reset();
 }
 
 GaugeHeader* LoadedModule::gauge(const std::string& name) const {

@@ -13,6 +13,8 @@
 
 namespace vantor {
 
+class SharedLibrary;
+
 class LoadedModule {
  public:
   // Throws LoadError for a missing file, a file that is not a module, a
@@ -35,6 +37,9 @@ class LoadedModule {
   const std::vector<GaugeHeader*>& gauges() const { return gauges_; }
   GaugeHeader* gauge(const std::string& name) const;  // null if absent
   const ImportEntry* import_table() const { return imports_; }
+  const void* linkage() const { return linkage_; }
+  // Where the module's image starts in memory: function offsets count from here.
+  uintptr_t base() const { return base_; }
 
   // The text buffer the host lends a string element: room for its
   // character count and the terminating zero, kept as long as the module.
@@ -47,8 +52,10 @@ class LoadedModule {
 
   std::string path_, name_;
   ModuleFileInfo file_;
-  void* handle_ = nullptr;
+  std::unique_ptr<SharedLibrary> library_;
   ImportEntry* imports_ = nullptr;
+  const void* linkage_ = nullptr;
+  uintptr_t base_ = 0;
   void (*end_)() = nullptr;
   uint32_t module_id_ = 0, status_ = 0, reserved_ = 0, module_version_ = 0;
   std::vector<GaugeHeader*> gauges_;

@@ -1,18 +1,18 @@
 #include "module_file.h"
 
-#include <elf.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "core/module_file_parts.h"
 #include "resource_format.h"
 
 #define STBI_ONLY_BMP
 #include <stb/stb_image.h>
 
 namespace vantor {
+namespace file {
 namespace {
 
 constexpr size_t kMaxModuleBytes = 256u << 20;
@@ -30,36 +30,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   if (!in) throw LoadError(path + ": cannot read module file");
   return data;
 }
-
-// Bounds-checked reads out of the file image.
-class Bytes {
- public:
-  Bytes(const std::vector<uint8_t>& data, std::string path) : data_(data), path_(std::move(path)) {}
-  template <class T>
-  T Read(uint64_t offset) const {
-    if (offset > data_.size() || sizeof(T) > data_.size() - offset) Fail("truncated");
-    T value;
-    std::memcpy(&value, data_.data() + offset, sizeof(T));
-    return value;
-  }
-  void Check(uint64_t offset, uint64_t size) const {
-    if (offset > data_.size() || size > data_.size() - offset) Fail("truncated");
-  }
-  std::string CString(uint64_t offset) const {
-    std::string s;
-    while (offset < data_.size() && data_[offset] != 0) s.push_back(static_cast<char>(data_[offset++]));
-    if (offset >= data_.size()) Fail("unterminated name");
-    return s;
-  }
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw LoadError(path_ + ": not a module file (" + what + ")");
-  }
-  const uint8_t* at(uint64_t offset) const { return data_.data() + offset; }
-
- private:
-  const std::vector<uint8_t>& data_;
-  std::string path_;
-};
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
@@ -98,12 +68,23 @@ BmpGeometry CheckBmpHeader(const std::vector<uint8_t>& d, const std::string& whi
   return {width, static_cast<int>(rows), bits};
 }
 
+}  // namespace
+
 void ReadBmpHeader(BitmapResource& b, const std::string& path) {
   const BmpGeometry g = CheckBmpHeader(b.bmp, path + ": bitmap " + std::to_string(b.id));
   b.width = g.width;
   b.height = g.height;
   b.bits_per_pixel = g.bits;
 }
+
+void AddBitmap(ModuleFileInfo& info, BitmapResource b, const std::string& path) {
+  ReadBmpHeader(b, path);
+  const uint32_t id = b.id;
+  if (!info.bitmaps.emplace(id, std::move(b)).second)
+    throw LoadError(path + ": bitmap " + std::to_string(id) + " stored twice");
+}
+
+namespace {
 
 void ReadVersion(const std::string& text, VersionInfo& v) {
   std::istringstream lines(text);
@@ -119,8 +100,10 @@ void ReadVersion(const std::string& text, VersionInfo& v) {
   }
 }
 
-void ReadResources(const Bytes& file, uint64_t offset, uint64_t size, ModuleFileInfo& info,
-                   const std::string& path) {
+}  // namespace
+
+void ReadResourceSection(const Bytes& file, uint64_t offset, uint64_t size, ModuleFileInfo& info) {
+  const std::string& path = file.path();
   file.Check(offset, size);
   auto fail = [&](const std::string& what) -> void {
     throw LoadError(path + ": damaged resource section (" + what + ")");
@@ -142,69 +125,34 @@ void ReadResources(const Bytes& file, uint64_t offset, uint64_t size, ModuleFile
       b.id = id;
       b.language = lang;
       b.bmp = std::move(data);
-      ReadBmpHeader(b, path);
-      if (!info.bitmaps.emplace(id, std::move(b)).second)
-        fail("bitmap " + std::to_string(id) + " stored twice");
+      AddBitmap(info, std::move(b), path);
     } else if (type == kResourceVersion) {
       ReadVersion(std::string(data.begin(), data.end()), info.version);
     }
   }
 }
 
-}  // namespace
+}  // namespace file
 
-ModuleFileInfo ReadModuleFile(const std::string& path) {
-  const std::vector<uint8_t> data = ReadFile(path);
-  const Bytes file(data, path);
-  if (data.size() < sizeof(Elf64_Ehdr) || std::memcmp(data.data(), ELFMAG, SELFMAG) != 0)
-    file.Fail("no ELF header");
-  const auto eh = file.Read<Elf64_Ehdr>(0);
-  if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_type != ET_DYN) file.Fail("not a 64-bit shared object");
-  if (eh.e_shentsize != sizeof(Elf64_Shdr)) file.Fail("odd section header size");
-  file.Check(eh.e_shoff, static_cast<uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr));
-  auto section = [&](uint32_t i) { return file.Read<Elf64_Shdr>(eh.e_shoff + uint64_t{i} * sizeof(Elf64_Shdr)); };
-  if (eh.e_shstrndx >= eh.e_shnum) file.Fail("no section names");
-  const Elf64_Shdr names = section(eh.e_shstrndx);
-
+ModuleFileInfo ParseModuleFile(const std::vector<uint8_t>& data, const std::string& name) {
+  const file::Bytes bytes(data, name);
   ModuleFileInfo info;
-  bool has_resources = false;
-  for (uint32_t i = 0; i < eh.e_shnum; ++i) {
-    const Elf64_Shdr sh = section(i);
-    if (sh.sh_name >= names.sh_size) file.Fail("bad section name");
-    const std::string name = file.CString(names.sh_offset + sh.sh_name);
-    if (name == kResourceSection) {
-      ReadResources(file, sh.sh_offset, sh.sh_size, info, path);
-      has_resources = true;
-    } else if (sh.sh_type == SHT_SYMTAB) {
-      if (sh.sh_link >= eh.e_shnum || sh.sh_entsize != sizeof(Elf64_Sym)) file.Fail("bad symbol table");
-      const Elf64_Shdr strings = section(sh.sh_link);
-      file.Check(sh.sh_offset, sh.sh_size);
-      for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= sh.sh_size; at += sizeof(Elf64_Sym)) {
-        const auto sym = file.Read<Elf64_Sym>(sh.sh_offset + at);
-        if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_value == 0 || sym.st_name >= strings.sh_size) continue;
-        info.functions.emplace(sym.st_value, file.CString(strings.sh_offset + sym.st_name));
-      }
-    } else if (sh.sh_type == SHT_DYNSYM) {
-      if (sh.sh_link >= eh.e_shnum || sh.sh_entsize != sizeof(Elf64_Sym)) file.Fail("bad symbol table");
-      const Elf64_Shdr strings = section(sh.sh_link);
-      file.Check(sh.sh_offset, sh.sh_size);
-      for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= sh.sh_size; at += sizeof(Elf64_Sym)) {
-        const auto sym = file.Read<Elf64_Sym>(sh.sh_offset + at);
-        const int bind = ELF64_ST_BIND(sym.st_info);
-        if (sym.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
-        if (sym.st_name >= strings.sh_size) file.Fail("bad symbol name");
-        info.exports.push_back(file.CString(strings.sh_offset + sym.st_name));
-      }
-    }
+  if (data.size() >= 4 && std::memcmp(data.data(), "\x7f" "ELF", 4) == 0) {
+    file::ParseElf(bytes, info);
+  } else if (data.size() >= 2 && data[0] == 'M' && data[1] == 'Z') {
+    file::ParsePe(bytes, info);
+  } else {
+    bytes.Fail("neither an ELF nor a PE header");
   }
-  if (!has_resources) throw LoadError(path + ": module file carries no resource section");
   return info;
 }
+
+ModuleFileInfo ReadModuleFile(const std::string& path) { return ParseModuleFile(file::ReadFile(path), path); }
 
 Image DecodeBitmap(const BitmapResource& bitmap) {
   // Checked again here: a resource may come from elsewhere than the reader,
   // and the decoder would allocate whatever its header claims.
-  CheckBmpHeader(bitmap.bmp, "bitmap " + std::to_string(bitmap.id));
+  file::CheckBmpHeader(bitmap.bmp, "bitmap " + std::to_string(bitmap.id));
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgb = stbi_load_from_memory(bitmap.bmp.data(), static_cast<int>(bitmap.bmp.size()), &w, &h,
                                        &channels, 3);

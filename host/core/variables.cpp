@@ -1,6 +1,8 @@
 #include "variables.h"
 
+#include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 namespace vantor {
 

@@ -11,6 +11,12 @@
 namespace vantor {
 
 nlohmann::json DumpModule(const LoadedModule& module);
+// The same for a module file: a Windows (PE) file is read without loading
+// it, whatever machine it was built for; a Linux one is loaded.
+nlohmann::json DumpModuleFile(const std::string& path);
+// The records of a Windows module file already parsed (ParseModuleFile),
+// read without loading it; `name` stands for the file in errors.
+nlohmann::json DumpStaticModule(const ModuleFileInfo& info, const std::string& name);
 
 // A stable label for a module function: its name from the file's symbol
 // table where there is one, else its offset in the module ("function@0x…").

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "render/text.h"
 
 namespace vantor {
 namespace {
 
-constexpr double kRadians = M_PI / 180.0;
+constexpr double kRadians = std::numbers::pi / 180.0;
 // A failure's cover (action 3): a dark plate over the element.
 constexpr uint32_t kCoverRgb = 0x141414;
 // Moves beyond this many pixels leave every gauge anyway; holding them
