@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -74,15 +75,19 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
+// The engine speeds up a little, differently at each step: the tachometer
+// and the oil needles move, and the gauges are updated.
+void MoveEngineNeedles(Panel& panel, double step) {
+  panel.vars().Set(tokenvar::kEngineRpm, 2300 + std::fmod(step, 200));
+  panel.vars().Set(tokenvar::kOilTemperature, 640 + std::fmod(step, 40));  // Rankine
+  panel.Update(true);
+}
+
 void BM_IncrementalFrame(benchmark::State& state) {
   Panel& panel = TheTestPanel();
   double step = 0;
   for (auto _ : state) {
-    // The engine speeds up a little: the tachometer and the oil needles move.
-    step += 1;
-    panel.vars().Set(0x186, 2300 + std::fmod(step, 200));  // ENGINE_RPM
-    panel.vars().Set(0x1a0, 640 + std::fmod(step, 40));    // OIL_TEMPERATURE, Rankine
-    panel.Update(true);
+    MoveEngineNeedles(panel, ++step);
     for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
   }
 }
@@ -91,12 +96,7 @@ BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
 void BM_Update(benchmark::State& state) {
   Panel& panel = TheTestPanel();
   double step = 0;
-  for (auto _ : state) {
-    step += 1;
-    panel.vars().Set(0x186, 2300 + std::fmod(step, 200));  // ENGINE_RPM
-    panel.vars().Set(0x1a0, 640 + std::fmod(step, 40));    // OIL_TEMPERATURE, Rankine
-    panel.Update(true);
-  }
+  for (auto _ : state) MoveEngineNeedles(panel, ++step);
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
