@@ -162,17 +162,19 @@ TEST_F(StateFolder, NoFileStartsAFreshPanelAndWritesNothingUntilAChange) {
   EXPECT_EQ(fresh.AllNotices(), "");
 }
 
+// The state file a server writes after every change of kChanges.
+json DonorState(const std::string& file) {
+  Running donor(file);
+  for (const json& c : kChanges) donor.Post(c["path"], c["body"]);
+  donor.server->Stop();
+  return json::parse(Read(file));
+}
+
 // A file that cannot be used is moved aside with a message naming it and
 // what is wrong, and the panel starts fresh: nothing of a file that fails
 // half way is applied.
 TEST_F(StateFolder, DamagedOrForeignFilesAreMovedAside) {
-  json good;
-  {
-    Running donor(file_);
-    for (const json& c : kChanges) donor.Post(c["path"], c["body"]);
-    donor.server->Stop();
-    good = json::parse(Read(file_));
-  }
+  const json good = DonorState(file_);
   auto with = [&](const std::string& pointer, const json& value) {
     json j = good;
     j[json::json_pointer(pointer)] = value;
@@ -227,13 +229,7 @@ TEST_F(StateFolder, DamagedOrForeignFilesAreMovedAside) {
 // A file from a panel that has since lost a variable or window: the rest
 // is restored, and what is left out is named.
 TEST_F(StateFolder, EntriesThePanelLacksAreNamedAndLeftOut) {
-  json state;
-  {
-    Running donor(file_);
-    for (const json& c : kChanges) donor.Post(c["path"], c["body"]);
-    donor.server->Stop();
-    state = json::parse(Read(file_));
-  }
+  json state = DonorState(file_);
   state["variables"]["NO_SUCH_GAUGE_VALUE"] = 3;
   state["windows"].push_back(777);
   state["failures"].push_back(21);  // follows the avionics bus: not the person's to keep

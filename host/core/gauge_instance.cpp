@@ -124,12 +124,19 @@ void UpdateString(ElementState& s, const Step& c) {
   }
 }
 
+// The two values of an element that moves across and down (slider, moving
+// image, sprite): each variable refreshed, then each callback called.
+void UpdateXY(ElementState& s, const Step& c, ModuleVar& x_var, ValueCallback x_value, ModuleVar& y_var,
+              ValueCallback y_value) {
+  c.Refresh(x_var);
+  c.Refresh(y_var);
+  s.x_value = Call(x_value, s.element, x_var);
+  s.y_value = Call(y_value, s.element, y_var);
+}
+
 void UpdateSlider(ElementState& s, const Step& c) {
   auto& sl = *reinterpret_cast<SliderElement*>(s.element);
-  c.Refresh(sl.x_var);
-  c.Refresh(sl.y_var);
-  s.x_value = Call(sl.x_value, s.element, sl.x_var);
-  s.y_value = Call(sl.y_value, s.element, sl.y_var);
+  UpdateXY(s, c, sl.x_var, sl.x_value, sl.y_var, sl.y_value);
   s.offset_x = Finite(s.x_value * sl.x_scale);
   s.offset_y = Finite(s.y_value * sl.y_scale);
 }
@@ -144,10 +151,7 @@ void UpdateIcon(ElementState& s, const Step& c) {
 // The picture moves inside its window, the bitmap after it.
 void UpdateMovingImage(ElementState& s, const Step& c) {
   auto& m = *reinterpret_cast<MovingImageElement*>(s.element);
-  c.Refresh(m.x_var);
-  c.Refresh(m.y_var);
-  s.x_value = Call(m.x_value, s.element, m.x_var);
-  s.y_value = Call(m.y_value, s.element, m.y_var);
+  UpdateXY(s, c, m.x_var, m.x_value, m.y_var, m.y_value);
   const Image* picture = c.module.Bitmap(m.base.bitmap_id);
   const Image* window = c.module.Bitmap(m.base.bitmap_id + 1);
   if (picture && window) {
@@ -158,11 +162,8 @@ void UpdateMovingImage(ElementState& s, const Step& c) {
 
 void UpdateSprite(ElementState& s, const Step& c) {
   auto& sp = *reinterpret_cast<SpriteElement*>(s.element);
-  c.Refresh(sp.x_var);
-  c.Refresh(sp.y_var);
-  c.Refresh(sp.rotation_var);
-  s.x_value = Call(sp.x_value, s.element, sp.x_var);
-  s.y_value = Call(sp.y_value, s.element, sp.y_var);
+  c.Refresh(sp.rotation_var);  // before any callback runs, as for the other two
+  UpdateXY(s, c, sp.x_var, sp.x_value, sp.y_var, sp.y_value);
   s.rotation_value = Call(sp.rotation_value, s.element, sp.rotation_var);
   s.offset_x = Finite(s.x_value * sp.x_scale);
   s.offset_y = Finite(s.y_value * sp.y_scale);
