@@ -24,6 +24,7 @@
 #include "app/session.h"
 #include "model/catalogue.h"
 #include "panel/panel.h"
+#include "viewer/access.h"
 #include "viewer/events.h"
 #include "viewer/picture.h"
 #include "viewer/server.h"
@@ -126,6 +127,62 @@ TEST(HitMap, NamesTheChildAClickReaches) {
     EXPECT_EQ(r.key_events[0].first, lever_event[a.child]);
   }
   EXPECT_EQ(lever_children, (std::set<int>{0, 1, 2}));
+}
+
+// The page says which window a window button opens or closes; the host
+// finds out by trying the button's handler once when the panel is made.
+TEST(HitMap, WindowButtonsSayWhichWindowsTheyOpenOrClose) {
+  auto panel = DefaultPanel();
+  struct Case {
+    const char* gauge;
+    std::vector<std::pair<std::string, uint32_t>> windows;  // (op, window)
+  };
+  const Case cases[] = {
+      {"Toggle10", {{"toggle", 10}}},
+      {"Toggle30", {{"toggle", 30}}},
+      {"ToggleOpen", {{"close", 0}, {"open", 21}}},
+      {"Controls", {}},  // a lever reaches a handler too, and opens nothing
+      {"RadioComNav1", {}},
+  };
+  // (gauge, what a click asks for) of every click area of the main panel and the radio stack
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, uint32_t>>>> found;
+  for (const uint32_t window : {0u, 10u})
+    for (const HitArea& a : panel->HitMap(window)) {
+      if (a.child < 0) continue;
+      std::vector<std::pair<std::string, uint32_t>> asked;
+      for (const WindowChange& change : a.windows) asked.emplace_back(change.op, change.id);
+      found.emplace_back(panel->Window(window)->gauges[a.gauge].placement->gauge, asked);
+    }
+  for (const Case& c : cases) {
+    bool seen = false;
+    for (const auto& [gauge, asked] : found) {
+      if (gauge != c.gauge) continue;
+      seen = true;
+      EXPECT_EQ(asked, c.windows) << c.gauge;
+    }
+    EXPECT_TRUE(seen) << c.gauge;
+  }
+  // Trying the buttons opened and closed nothing.
+  for (const PanelWindow& w : panel->windows()) EXPECT_EQ(w.visible, w.config->visible) << w.config->title;
+}
+
+// Trying a handler must leave the module as it was: the centre of the
+// combined VOR/tachometer and of the manifold gauge swaps or hides what
+// they show. Modules loaded twice are the same code and memory, so a
+// second panel's trial would show in the first one's picture.
+TEST(HitMap, TryingTheButtonsLeavesTheModulesAsTheyWere) {
+  auto first = DefaultPanel();
+  auto picture = [&] {
+    first->Update();
+    first->Render(0, true);
+    cairo_surface_t* s = first->Canvas(0).surface();
+    cairo_surface_flush(s);
+    const auto* data = cairo_image_surface_get_data(s);
+    return std::vector<uint8_t>(data, data + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
+  };
+  const std::vector<uint8_t> before = picture();
+  auto second = DefaultPanel();
+  EXPECT_TRUE(picture() == before) << "the main panel changed when another panel was made";
 }
 
 TEST(HitMap, UnknownWindowHasNone) {
@@ -377,6 +434,10 @@ TEST_F(ViewerServer, RefusesMalformedRequestsWithAReason) {
       {"/api/click", R"({"window": 0, "x": 1280, "y": 1})", 400, "outside window 0"},
       {"/api/click", R"({"window": 0, "x": 1, "y": 1, "action": "punch"})", 400, "\"action\""},
       {"/api/click", R"({"window": 99, "x": 1, "y": 1})", 404, "no window 99"},
+      {"/api/click", R"({"window": 0, "x": 1, "y": 1, "count": 2})", 400, "with \"repeat\" only"},
+      {"/api/click", R"({"window": 0, "x": 1, "y": 1, "action": "repeat", "count": 0})", 400, "\"count\" must be from 1 to 20"},
+      {"/api/click", R"({"window": 0, "x": 1, "y": 1, "action": "repeat", "count": 21})", 400, "\"count\" must be from 1 to 20"},
+      {"/api/click", R"({"window": 0, "x": 1, "y": 1, "action": "repeat", "count": 2.5})", 400, "whole number"},
       {"/api/click", R"({"window": 10, "x": 1, "y": 1})", 409, "closed"},
       {"/api/failure", R"({"key": 7, "failed": true})", 400, "unknown failure key"},
       {"/api/failure", R"({"key": 21, "failed": true})", 400, "power switches"},
@@ -602,6 +663,17 @@ TEST_F(ViewerServer, ChangesGoThroughToThePanel) {
   EXPECT_FALSE(State()["windows"][2]["visible"].get<bool>());
 }
 
+// A knob held long turns several steps a request.
+TEST_F(ViewerServer, ARepeatWithACountStepsThatManyTimes) {
+  ASSERT_EQ(Post("/api/window", R"({"window": 10, "visible": true})")->status, 200);
+  const double before = Value("COM1_ACTIVE_FREQUENCY");
+  auto r = Post("/api/click", R"({"window": 10, "x": 90, "y": 200, "action": "repeat", "count": 3})");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  EXPECT_EQ(json::parse(r->body)["key_events"].size(), 3u);
+  EXPECT_EQ(Value("COM1_ACTIVE_FREQUENCY"), before + 0x300);
+}
+
 TEST_F(ViewerServer, HitMapGivesCursorsHelpAndActions) {
   Post("/api/window", R"({"window": 10, "visible": true})");
   auto r = client_->Get("/api/windows/10/hitmap");
@@ -662,6 +734,169 @@ TEST_F(ViewerServer, RefusesMoreStreamsThanItHasRoomFor) {
   ASSERT_TRUE(third);
   EXPECT_EQ(third->status, 503);
   EXPECT_NE(third->body.find("too many"), std::string::npos);
+}
+
+
+TEST(AccessKeys, SameSecretLooksAtEveryByte) {
+  const struct {
+    std::string_view a, b;
+    bool same;
+  } cases[] = {
+      {"5f1c0a9e", "5f1c0a9e", true},
+      {"5f1c0a9e", "4f1c0a9e", false},   // differs in the first byte
+      {"5f1c0a9e", "5f1c0a9f", false},   // in the last
+      {"5f1c0a9e", "5f1c0a9", false},    // a prefix
+      {"5f1c0a9e", "5f1c0a9e0", false},  // longer
+      {"", "5f1c0a9e", false},
+      {std::string_view("ab\0d", 4), std::string_view("ab\0c", 4), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(viewer::SameSecret(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(AccessKeys, TheKeyDecidesWhatARequestMayDo) {
+  const viewer::AccessKeys keys{"c0ffee00c0ffee00", "0badf00d0badf00d"};
+  using viewer::Access;
+  const struct {
+    std::string_view key;
+    Access access;
+    bool get, post;
+  } cases[] = {
+      {"c0ffee00c0ffee00", Access::Control, true, true},
+      {"0badf00d0badf00d", Access::Watch, true, false},
+      {"", Access::Refused, false, false},
+      {"c0ffee00c0ffee0", Access::Refused, false, false},
+      {"C0FFEE00C0FFEE00", Access::Refused, false, false},
+      {"c0ffee00c0ffee000badf00d0badf00d", Access::Refused, false, false},
+  };
+  for (const auto& c : cases) {
+    const Access a = viewer::AccessFor(keys, c.key);
+    EXPECT_EQ(a, c.access) << c.key;
+    EXPECT_EQ(viewer::Allows(a, "GET"), c.get) << c.key;
+    EXPECT_EQ(viewer::Allows(a, "HEAD"), c.get) << c.key;
+    EXPECT_EQ(viewer::Allows(a, "POST"), c.post) << c.key;
+  }
+}
+
+TEST(AccessKeys, NewKeysAreLongRandomAndTwoOfAKind) {
+  const viewer::AccessKeys a = viewer::NewAccessKeys(), b = viewer::NewAccessKeys();
+  for (const std::string& key : {a.control, a.watch, b.control, b.watch}) {
+    EXPECT_EQ(key.size(), 48u) << key;
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+  }
+  EXPECT_EQ((std::set<std::string>{a.control, a.watch, b.control, b.watch}).size(), 4u);
+}
+
+// Bound beyond loopback: every request needs one of the printed links'
+// keys, in the query or in the cookie the server then sets.
+class SharedViewerServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    viewer::ServerOptions options;
+    options.bind = "0.0.0.0";
+    options.port = 0;
+    options.max_streams = 2;
+    server_ = std::make_unique<viewer::Server>(DefaultPanel(), options);
+    port_ = server_->Start();
+    links_ = server_->SharedLinks();
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_read_timeout(std::chrono::seconds(5));
+  }
+  void TearDown() override { server_->Stop(); }
+
+  static std::string KeyOf(const std::string& link) { return link.substr(link.find("?token=") + 7); }
+  httplib::Headers Cookie(const std::string& link) { return {{"Cookie", "theme=dark; vantor_token=" + KeyOf(link)}}; }
+  bool Night() {
+    auto r = client_->Get("/api/state", Cookie(links_.control));
+    return r && json::parse(r->body)["lighting"]["night"].get<bool>();
+  }
+
+  std::unique_ptr<viewer::Server> server_;
+  std::unique_ptr<httplib::Client> client_;
+  viewer::Server::Links links_;
+  int port_ = 0;
+};
+
+TEST_F(SharedViewerServer, PrintsTwoLinksWithTheirKeys) {
+  const std::string tail = ":" + std::to_string(port_) + "/?token=";
+  for (const std::string& link : {links_.control, links_.watch}) {
+    ASSERT_NE(link.find(tail), std::string::npos) << link;
+    EXPECT_EQ(link.rfind("http://", 0), 0u) << link;
+    EXPECT_EQ(KeyOf(link).size(), 48u) << link;
+  }
+  EXPECT_NE(KeyOf(links_.control), KeyOf(links_.watch));
+}
+
+TEST_F(SharedViewerServer, WithoutAKeyNothingIsAnswered) {
+  const std::string wrong = "?token=" + std::string(48, '0');
+  for (const std::string path : {"/", "/index.html", "/app.js", "/vocabulary.js", "/favicon.svg", "/api/state",
+                                  "/api/windows/0/hitmap", "/api/events", "/api/link.svg?for=watch", "/nothing"}) {
+    for (const std::string& query : {std::string(), wrong}) {
+      auto r = client_->Get(path + (path.find('?') == std::string::npos ? query : ""));
+      ASSERT_TRUE(r) << path << query;
+      EXPECT_EQ(r->status, 401) << path << query;
+      EXPECT_EQ(r->body.find("<html"), std::string::npos) << path;
+      EXPECT_EQ(r->body.find("windows"), std::string::npos) << path;
+      EXPECT_FALSE(r->has_header("Set-Cookie")) << path;
+    }
+  }
+  auto post = client_->Post("/api/lighting", R"({"night": true})", "application/json");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 401);
+  auto wrong_cookie = client_->Post("/api/lighting", {{"Cookie", "vantor_token=" + std::string(48, 'f')}},
+                                    R"({"night": true})", "application/json");
+  ASSERT_TRUE(wrong_cookie);
+  EXPECT_EQ(wrong_cookie->status, 401);
+  EXPECT_FALSE(Night());
+}
+
+TEST_F(SharedViewerServer, TheLinkSetsACookieThePageCarriesOn) {
+  auto page = client_->Get("/?token=" + KeyOf(links_.control));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  const std::string cookie = page->get_header_value("Set-Cookie");
+  EXPECT_NE(cookie.find("vantor_token=" + KeyOf(links_.control)), std::string::npos) << cookie;
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+  auto state = client_->Get("/api/state", Cookie(links_.control));
+  ASSERT_TRUE(state && state->status == 200);
+  EXPECT_EQ(json::parse(state->body)["access"], "control");
+  EXPECT_TRUE(json::parse(state->body)["shared"].get<bool>());
+  auto set = client_->Post("/api/lighting", Cookie(links_.control), R"({"night": true})", "application/json");
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->status, 200) << set->body;
+  EXPECT_TRUE(Night());
+}
+
+TEST_F(SharedViewerServer, TheWatchLinkOnlyWatches) {
+  auto state = client_->Get("/api/state?token=" + KeyOf(links_.watch));
+  ASSERT_TRUE(state && state->status == 200);
+  EXPECT_EQ(json::parse(state->body)["access"], "watch");
+  EXPECT_EQ(client_->Get("/api/windows/0/hitmap", Cookie(links_.watch))->status, 200);
+  for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+           {"/api/lighting", R"({"night": true})"},
+           {"/api/click", R"({"window": 0, "x": 600, "y": 210})"},
+           {"/api/window", R"({"window": 10, "visible": true})"},
+           {"/api/variable", R"({"variable": "BATTERY_SWITCH", "value": 1})"}}) {
+    auto r = client_->Post(path, Cookie(links_.watch), body, "application/json");
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 403) << path << ": " << r->body;
+  }
+  EXPECT_FALSE(Night());
+  // The code of the link that flies the panel is not for a watcher.
+  EXPECT_EQ(client_->Get("/api/link.svg?for=control", Cookie(links_.watch))->status, 403);
+  auto code = client_->Get("/api/link.svg?for=watch", Cookie(links_.watch));
+  ASSERT_TRUE(code && code->status == 200);
+  EXPECT_EQ(code->get_header_value("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(code->body.rfind("<svg", 0), 0u);
+  EXPECT_EQ(code->body.find(KeyOf(links_.watch)), std::string::npos) << "the key shows only as the code's squares";
+}
+
+TEST_F(ViewerServer, OnLoopbackNoKeyIsAskedForAndNoLinkIsShared) {
+  EXPECT_TRUE(server_->SharedLinks().control.empty());
+  const json state = State();
+  EXPECT_FALSE(state["shared"].get<bool>());
+  EXPECT_EQ(state["access"], "control");
+  EXPECT_EQ(client_->Get("/api/link.svg")->status, 404);
 }
 
 }  // namespace

@@ -45,20 +45,30 @@ export class Sequence {
 // The server-sent events, with the handlers by event name. The browser
 // reconnects by itself after a network error; after an answer that ends
 // the stream for good (the server refusing it), this tries again. onState
-// hears 'live', 'reconnecting' or 'closed'.
+// hears 'live', 'reconnecting' or 'closed'. Returns what stops listening,
+// tries to come included.
 export function listen(handlers, onState, retryMs = 2000) {
-  const source = new EventSource('api/events');
-  for (const [name, handler] of Object.entries(handlers)) {
-    source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
-  }
-  source.onopen = () => onState('live');
-  source.onerror = () => {
-    if (source.readyState !== EventSource.CLOSED) {
-      onState('reconnecting');
-      return;
+  let source = null, retry = 0, stopped = false;
+  const open = () => {
+    source = new EventSource('api/events');
+    for (const [name, handler] of Object.entries(handlers)) {
+      source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
     }
-    onState('closed');
-    setTimeout(() => listen(handlers, onState, retryMs), retryMs);
+    source.onopen = () => onState('live');
+    source.onerror = () => {
+      if (source.readyState !== EventSource.CLOSED) {
+        onState('reconnecting');
+        return;
+      }
+      onState('closed');
+      retry = setTimeout(open, retryMs);
+    };
   };
-  return source;
+  open();
+  return () => {
+    if (stopped) return;
+    stopped = true;
+    clearTimeout(retry);
+    source.close();
+  };
 }

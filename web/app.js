@@ -2,6 +2,7 @@
 // server's event stream (pictures, open windows, live values).
 
 import { get, listen } from './api.js';
+import { Layout, pageOptions } from './layout.js';
 import { PanelView } from './panel-view.js';
 import { SidePanel } from './side-panel.js';
 
@@ -39,50 +40,66 @@ async function loadState() {
   }
 }
 
-// The view's size mode and DPI stay as the person left them.
-function setupScale(view, serverDpi) {
-  const stored = Number(localStorage.getItem('vantor.dpi'));
-  const dpiInput = $('dpi');
-  dpiInput.value = String(stored >= 30 && stored <= 1200 ? stored : serverDpi);
-  let mode = localStorage.getItem('vantor.scale') ?? 'pixels';
-  const apply = () => {
-    for (const b of document.querySelectorAll('[data-scale]')) b.setAttribute('aria-pressed', String(b.dataset.scale === mode));
-    dpiInput.closest('.dpi').hidden = mode !== 'true';
-    view.setScaleMode(mode, Number(dpiInput.value) || serverDpi);
-  };
-  for (const b of document.querySelectorAll('[data-scale]')) {
-    b.addEventListener('click', () => {
-      mode = b.dataset.scale;
-      localStorage.setItem('vantor.scale', mode);
-      apply();
-    });
+// The screen stays on while the panel is shown, where the browser allows
+// it (a secure context: localhost, or the page behind TLS).
+async function keepAwake() {
+  if (!('wakeLock' in navigator) || document.hidden) return;
+  try {
+    await navigator.wakeLock.request('screen');
+  } catch {
+    // refused (battery saver, no secure context): the screen may dim
   }
-  dpiInput.addEventListener('change', () => {
-    const dpi = Number(dpiInput.value);
-    if (dpi >= 30 && dpi <= 1200) localStorage.setItem('vantor.dpi', String(dpi));
-    else dpiInput.value = String(serverDpi);
-    apply();
-  });
-  apply();
+}
+
+// Tablets: QR codes of the links that let one in, for whoever may pass them on.
+function setupSharing(state, view) {
+  $('sharing').hidden = !state.shared;
+  $('share-control').hidden = state.access !== 'control';
+  if (state.shared) {
+    if (state.access === 'control') $('share-control').querySelector('img').src = 'api/link.svg?for=control';
+    $('share-watch').querySelector('img').src = 'api/link.svg?for=watch';
+  }
+  const watching = state.access === 'watch';
+  $('watching').hidden = !watching;
+  view.watchOnly = watching;
+  if (watching) {
+    for (const c of document.querySelectorAll('#side :is(button, input, select)')) if (c.id !== 'filter') c.disabled = true;
+  }
 }
 
 async function start() {
-  const view = new PanelView($('windows'), $('tooltip'), { onError: toast });
+  const options = pageOptions(location.search);
+  let layout = null;  // sizes the windows once they are there
+  const view = new PanelView($('windows'), $('tooltip'), { onError: toast, onLayout: () => layout?.apply() });
   const side = new SidePanel({ onError: toast, panelView: view });
   const state = await loadState();
-  view.setup(state.windows);
+  const windows = options.only ? state.windows.filter((w) => options.only.includes(w.id)) : state.windows;
+  if (options.only && windows.length < options.only.length) {
+    const missing = options.only.filter((id) => !state.windows.some((w) => w.id === id));
+    toast(`The panel has no window ${missing.join(', ')}`);
+  }
+  view.setup(windows);
   side.setup(state);
-  setupScale(view, state.dpi);
-  document.title = `Vantor panel · ${state.panel.split('/').pop()}`;
+  setupSharing(state, view);
+  layout = new Layout(view, { kiosk: options.kiosk, serverDpi: state.dpi });
+  layout.apply();
+  document.title = options.kiosk && windows.length
+    ? windows.map((w) => w.title).join(' · ')
+    : `Vantor panel · ${state.panel.split('/').pop()}`;
+  // A window shown on its own is opened for it: a tablet showing the radio
+  // stack shows it whatever the main panel's buttons did before.
+  if (options.only && state.access === 'control') {
+    for (const w of windows) if (!w.visible) view.setOpen(w.id, true);
+  }
 
   // A server that comes back may be another one: another panel, another
   // scenario, a state restored from its file. The page starts over from
   // it as a whole, by itself.
   let lost = false;
-  listen({
-    layout: (layout) => {
-      view.setLayout(layout);
-      side.setLayout(layout);
+  const follow = () => listen({
+    layout: (l) => {
+      view.setLayout(l);
+      side.setLayout(l);
     },
     frame: (frame) => view.drawFrame(frame),
     live: (live) => side.live(live),
@@ -94,6 +111,19 @@ async function start() {
     lost ||= connection !== 'live';
     setConnection(connection);
   }, RETRY_MS);
+  // Nobody sees a hidden page: it takes no pictures until it shows again,
+  // and a stream that starts again starts with every window whole.
+  let stop = document.hidden ? null : follow();
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      stop?.();
+      stop = null;
+      return;
+    }
+    stop ??= follow();
+    keepAwake();
+  });
+  keepAwake();
 }
 
 start();

@@ -1,11 +1,12 @@
 // The panel windows: one canvas each, painted from the pictures the server
 // streams, and the mouse as the simulator has it: cursors and help texts
 // from the window's hit map, clicks sent to the host's own mouse dispatch,
-// drags for the levers and repeats for whatever repeats while held.
+// drags for the levers and repeats for whatever repeats while held. A
+// finger does the same, and the wheel turns a knob.
 
 import { get, post, Sequence } from './api.js';
-import { cursorFor } from './cursors.js';
-import { MOUSE_FLAGS } from './vocabulary.js';
+import { CURSOR_NAMES, cursorFor } from './cursors.js';
+import { CURSORS, MOUSE_FLAGS } from './vocabulary.js';
 
 const REPEAT_FLAG = MOUSE_FLAGS.REPEAT;  // the child acts again while the button is held
 const DRAG_FLAG = MOUSE_FLAGS.DRAG;      // the child follows the pointer while the button is held
@@ -14,21 +15,68 @@ const DRAG_FLAG = MOUSE_FLAGS.DRAG;      // the child follows the pointer while 
 const REPEAT_DELAY_MS = 300;
 const REPEAT_EVERY_MS = 100;
 const HELP_DELAY_MS = 450;
+// A finger held this long on a button reads its help instead of pressing it.
+const LONG_PRESS_MS = 500;
+const TOUCH_HELP_SHOWN_MS = 4000;
+// Pixels of wheel travel per step of a knob. A mouse wheel's notch (100
+// or 120 pixels) is one step; a touchpad's many small moves add up.
+const WHEEL_STEP = 50;
+const WHEEL_LINE = 40;  // pixels per line, for wheels that count lines
+
+// A knob held down turns faster the longer it is held: one step a repeat
+// for the first second (fine setting), then more (the course knob would
+// need 18 s for half a turn one degree at a time).
+export function repeatsFor(heldMs) {
+  if (heldMs < 1000) return 1;
+  return heldMs < 3000 ? 4 : 10;
+}
+
+const WINDOW_VERBS = { toggle: 'opens or closes', open: 'opens', close: 'closes' };
+
+// What resting on an area tells: its help text, which window a window
+// button opens or closes, or at least what the area does.
+export function areaText(area, help) {
+  if (!area) return '';
+  if (area.help && help?.[area.help]) return help[area.help];
+  if (area.windows?.length) {
+    const text = area.windows.map((c) => `${WINDOW_VERBS[c.op] ?? c.op} ${c.title || `window ${c.window}`}`).join(', then ');
+    return text[0].toUpperCase() + text.slice(1);
+  }
+  if (area.child >= 0) return `${area.gauge}: ${CURSOR_NAMES[area.cursor] ?? 'press'}`;
+  return '';
+}
+
+// The area of the same knob (same gauge and help text) that raises or
+// lowers, nearest to a point: the wheel's target. Null when the knob has
+// no such half.
+export function knobHalf(areas, from, cursor, x, y) {
+  let best = null, bestDistance = Infinity;
+  for (const a of areas) {
+    if (a.cursor !== cursor || a.gauge_index !== from.gauge_index || a.help !== from.help || a.child < 0) continue;
+    const dx = Math.max(a.x - x, 0, x - (a.x + a.w - 1));
+    const dy = Math.max(a.y - y, 0, y - (a.y + a.h - 1));
+    const distance = Math.hypot(dx, dy);
+    if (distance < bestDistance) [best, bestDistance] = [a, distance];
+  }
+  // Another knob of the same gauge lies farther than the one under the pointer is wide.
+  return bestDistance <= Math.max(from.w, from.h) ? best : null;
+}
 
 export class PanelView {
-  constructor(container, tooltip, { onError }) {
+  constructor(container, tooltip, { onError, onLayout = () => {} }) {
     this.container = container;
     this.tooltip = tooltip;
     this.onError = onError;
+    this.onLayout = onLayout;
     this.windows = new Map();
-    this.mode = 'pixels';
-    this.dpi = 96;
+    this.zoom = 1;
+    this.watchOnly = false;  // a link that may only watch: no clicks go out
     this.mouse = new Sequence();
     this.pressed = null;
     this.help = { area: null, timer: 0 };
-    new ResizeObserver(() => { if (this.mode === 'fit') this.#applyScales(); }).observe(container);
-    window.addEventListener('pointerup', (e) => this.#release(e));
-    window.addEventListener('pointercancel', (e) => this.#release(e));
+    this.touchHelp = { pointer: null, timer: 0, shown: false };
+    window.addEventListener('pointerup', (e) => this.#release(e, false));
+    window.addEventListener('pointercancel', (e) => this.#release(e, true));
   }
 
   // One card per window of the panel, in the configuration's order, so the
@@ -67,11 +115,12 @@ export class PanelView {
       canvas.setAttribute('aria-label', w.title);
       const win = {
         info: w, card, canvas, ctx: canvas.getContext('2d'), drawing: Promise.resolve(),
-        frames: 0, areas: null, scale: 1,
+        frames: 0, areas: null, scale: 1, wheel: 0,
       };
       canvas.addEventListener('pointermove', (e) => this.#move(win, e));
       canvas.addEventListener('pointerleave', () => { if (!this.pressed) this.#showHelp(null); });
       canvas.addEventListener('pointerdown', (e) => this.#press(win, e));
+      canvas.addEventListener('wheel', (e) => this.#wheel(win, e), { passive: false });
       canvas.addEventListener('contextmenu', (e) => e.preventDefault());
       card.append(bar, canvas);
       this.container.append(card);
@@ -90,11 +139,14 @@ export class PanelView {
       if (visible) this.#loadAreas(win);
     }
     this.#applyScales();
+    this.onLayout();
   }
 
-  setScaleMode(mode, dpi) {
-    this.mode = mode;
-    this.dpi = dpi;
+  // How large each shown window is on the page, in CSS pixels per window
+  // pixel: one number for every window, or a function of the window's
+  // description (for sizes that depend on the window, like true size).
+  setZoom(zoom) {
+    this.zoom = zoom;
     this.#applyScales();
   }
 
@@ -132,22 +184,13 @@ export class PanelView {
       .catch(() => {});
   }
 
-  #scaleOf(win) {
-    const w = win.info;
-    if (this.mode === 'true') return this.dpi / 25.4 / w.px_per_mm / (window.devicePixelRatio || 1);
-    if (this.mode === 'fit') {
-      const room = this.container.clientWidth - 28;
-      return Math.min(1, room / w.width);
-    }
-    return 1;
-  }
-
   #applyScales() {
     for (const win of this.windows.values()) {
       if (win.card.hidden) continue;
-      win.scale = this.#scaleOf(win);
-      win.canvas.style.width = `${Math.round(win.info.width * win.scale)}px`;
-      win.canvas.style.height = `${Math.round(win.info.height * win.scale)}px`;
+      win.scale = typeof this.zoom === 'function' ? this.zoom(win.info) : this.zoom;
+      // Rounded down, so windows sized to fill a row together never overflow it.
+      win.canvas.style.width = `${Math.floor(win.info.width * win.scale)}px`;
+      win.canvas.style.height = `${Math.floor(win.info.height * win.scale)}px`;
       // Blown-up pixels stay crisp; shrunk ones are smoothed.
       win.canvas.classList.toggle('pixelated', win.scale > 1);
     }
@@ -191,7 +234,9 @@ export class PanelView {
     const area = this.#areaAt(win, x, y);
     win.canvas.style.cursor = cursorFor(area);
     win.canvas.dataset.cursor = area && area.child >= 0 ? String(area.cursor) : '';
-    this.#showHelp(area && area.help ? { area, text: win.help[area.help], e } : null);
+    if (e.pointerType === 'touch') return;  // a finger reads help by holding still, below
+    const text = areaText(area, win.help);
+    this.#showHelp(text ? { area, text, e } : null);
   }
 
   #showHelp(help) {
@@ -219,9 +264,9 @@ export class PanelView {
     t.style.top = `${Math.max(4, y)}px`;
   }
 
-  #send(win, x, y, action) {
-    return this.mouse.run(() => post('api/click', { window: win.info.id, x, y, action }))
-      .catch((e) => this.onError(e.message));
+  #send(win, x, y, action, count = 1) {
+    const body = count > 1 ? { window: win.info.id, x, y, action, count } : { window: win.info.id, x, y, action };
+    return this.mouse.run(() => post('api/click', body)).catch((e) => this.onError(e.message));
   }
 
   #press(win, e) {
@@ -229,24 +274,74 @@ export class PanelView {
     e.preventDefault();
     const { x, y } = this.#point(win, e);
     const area = this.#areaAt(win, x, y);
+    const finger = e.pointerType === 'touch' || e.pointerType === 'pen';
+    if (finger) this.#holdForHelp(win, area, e);
     // Where the hit map knows of nothing to click, the host would do nothing.
-    if (win.areas && (!area || area.child < 0)) return;
-    this.#showHelp(null);
+    if (this.watchOnly || (win.areas && (!area || area.child < 0))) return;
+    if (!finger) this.#showHelp(null);
     win.canvas.setPointerCapture(e.pointerId);
     const flags = area?.flags ?? 0;
+    // A finger on a plain button presses it when it lifts, so that a long
+    // press can read the help instead; what repeats or drags acts at once,
+    // as under a mouse button.
+    const deferred = finger && !(flags & (REPEAT_FLAG | DRAG_FLAG));
     // The host holds the lever that was pressed: the drags that follow move
     // it wherever the pointer goes, and its handler stops it at its ends.
-    const pressed = { win, area, flags, x, y, pointer: e.pointerId, timer: 0, dragging: false, next: null };
+    const pressed = {
+      win, area, flags, x, y, pointer: e.pointerId, timer: 0, dragging: false, next: null, deferred, since: performance.now(),
+    };
     this.pressed = pressed;
-    this.#send(win, x, y, 'click');
+    if (!deferred) this.#send(win, x, y, 'click');
     if (flags & REPEAT_FLAG) {
       const repeat = () => {
         if (this.pressed !== pressed) return;
-        this.#send(win, pressed.x, pressed.y, 'repeat');
+        this.#send(win, pressed.x, pressed.y, 'repeat', repeatsFor(performance.now() - pressed.since));
         pressed.timer = setTimeout(repeat, REPEAT_EVERY_MS);
       };
       pressed.timer = setTimeout(repeat, REPEAT_DELAY_MS);
     }
+  }
+
+  // A finger that stays on an area shows its help text for a while.
+  #holdForHelp(win, area, e) {
+    const h = this.touchHelp;
+    clearTimeout(h.timer);
+    this.tooltip.hidden = true;
+    h.shown = false;
+    h.pointer = e.pointerId;
+    const text = areaText(area, win.help);
+    if (!text) return;
+    const at = { clientX: e.clientX, clientY: e.clientY };
+    h.timer = setTimeout(() => {
+      h.shown = true;
+      this.tooltip.textContent = text;
+      this.tooltip.hidden = false;
+      this.#placeTooltip(at);
+      h.timer = setTimeout(() => { this.tooltip.hidden = true; }, TOUCH_HELP_SHOWN_MS);
+    }, LONG_PRESS_MS);
+  }
+
+  // The wheel over a knob turns it: up raises, down lowers, through the
+  // knob's own raise and lower areas, one click a step.
+  #wheel(win, e) {
+    if (this.watchOnly || !win.areas || this.pressed) return;
+    const { x, y } = this.#point(win, e);
+    const area = this.#areaAt(win, x, y);
+    if (!area || (area.cursor !== CURSORS.RAISE && area.cursor !== CURSORS.LOWER)) return;
+    e.preventDefault();
+    const delta = e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? e.deltaY : e.deltaY * WHEEL_LINE;
+    let step = 0;
+    if (Math.abs(delta) >= WHEEL_STEP) {
+      step = Math.sign(delta);
+      win.wheel = 0;
+    } else {
+      win.wheel += delta;
+      step = Math.trunc(win.wheel / WHEEL_STEP);
+      win.wheel -= step * WHEEL_STEP;
+    }
+    if (step === 0) return;
+    const half = knobHalf(win.areas, area, step < 0 ? CURSORS.RAISE : CURSORS.LOWER, x, y);
+    if (half) this.#send(win, half.x + (half.w >> 1), half.y + (half.h >> 1), 'click');
   }
 
   // Drags are sent one at a time; while one is on its way only the newest
@@ -273,11 +368,16 @@ export class PanelView {
     pump();
   }
 
-  #release(e) {
+  #release(e, cancelled) {
+    const h = this.touchHelp;
+    const readHelp = h.pointer === e.pointerId && h.shown;
+    if (h.pointer === e.pointerId && !h.shown) clearTimeout(h.timer);
+    if (h.pointer === e.pointerId) h.pointer = null;
     const p = this.pressed;
     if (!p || e.pointerId !== p.pointer) return;
     clearTimeout(p.timer);
     this.pressed = null;
     if (p.win.canvas.hasPointerCapture(e.pointerId)) p.win.canvas.releasePointerCapture(e.pointerId);
+    if (p.deferred && !cancelled && !readHelp) this.#send(p.win, p.x, p.y, 'click');
   }
 }

@@ -12,6 +12,7 @@
 #include "core/module.h"
 #include "app/module_commands.h"
 #include "inspect/json_fields.h"
+#include "viewer/qr.h"
 #include "viewer/saved_state.h"
 #include "viewer/server.h"
 
@@ -45,11 +46,16 @@ int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions o
   const std::string bind = options.bind, state_file = options.state_file;
   vantor::viewer::Server server(vantor::OpenSession(session), std::move(options));
   server.Start();
-  std::cout << "Vantor panel: " << server.Address() << std::endl;
+  const auto links = server.SharedLinks();
+  if (links.control.empty()) {
+    std::cout << "Vantor panel: " << server.Address() << std::endl;
+  } else {
+    // The links are the keys: they go to this terminal only, never to a log.
+    std::cout << "Listening on " << bind << ": only browsers given one of these links get in.\n"
+              << vantor::viewer::QrTerminal(links.control) << "Vantor panel: " << links.control << "\n"
+              << "Watch only:   " << links.watch << std::endl;
+  }
   std::cout << (state_file.empty() ? "The panel's state is not kept." : "Panel state kept in " + state_file) << std::endl;
-  if (!vantor::viewer::IsLoopback(bind))
-    std::cout << "Listening on " << bind << ": anyone who can reach this machine can use the panel."
-              << std::endl;
   int signal = 0;
   sigwait(&stop, &signal);
   std::cout << "Stopping." << std::endl;
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
   serve->add_option("--port", serve_options.port, "the port to listen on; 0 takes any free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
-  serve->add_option("--bind", serve_options.bind, "the address to listen on (another than 127.0.0.1 opens the panel to the network)")
+  serve->add_option("--bind", serve_options.bind, "the address to listen on; another than 127.0.0.1 (e.g. 0.0.0.0) shares the panel with the network, by secret link")
       ->capture_default_str();
   serve->add_option("--dpi", serve_options.dpi, "your screen's dots per inch, for the true-size view")
       ->check(CLI::Range(30.0, 1200.0))

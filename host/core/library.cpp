@@ -35,6 +35,10 @@ SharedLibrary::SharedLibrary(const std::string& absolute, const std::string& pat
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base_ + dos->e_lfanew);
   ranges_.emplace_back(base_, base_ + nt->OptionalHeader.SizeOfImage);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
+    if (section->Characteristics & IMAGE_SCN_MEM_WRITE)
+      writable_.emplace_back(base_ + section->VirtualAddress, base_ + section->VirtualAddress + section->Misc.VirtualSize);
 }
 
 SharedLibrary::~SharedLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
@@ -57,8 +61,10 @@ SharedLibrary::SharedLibrary(const std::string& absolute, const std::string& pat
         if (info->dlpi_addr != library->base_) return 0;
         for (int i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-          if (ph.p_type == PT_LOAD && (ph.p_flags & PF_R))
-            library->ranges_.emplace_back(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+          if (ph.p_type != PT_LOAD) continue;
+          const std::pair range{info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz};
+          if (ph.p_flags & PF_R) library->ranges_.push_back(range);
+          if (ph.p_flags & PF_W) library->writable_.push_back(range);
         }
         return 1;
       },

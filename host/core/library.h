@@ -22,11 +22,14 @@ class SharedLibrary {
   // Where the image starts, and the address ranges of it that can be read.
   uintptr_t base() const { return base_; }
   const std::vector<std::pair<uintptr_t, uintptr_t>>& ranges() const { return ranges_; }
+  // The parts of it the module's code may write: its data, whatever state
+  // it keeps.
+  const std::vector<std::pair<uintptr_t, uintptr_t>>& writable() const { return writable_; }
 
  private:
   void* handle_ = nullptr;
   uintptr_t base_ = 0;
-  std::vector<std::pair<uintptr_t, uintptr_t>> ranges_;
+  std::vector<std::pair<uintptr_t, uintptr_t>> ranges_, writable_;
 };
 
 }  // namespace vantor

@@ -64,6 +64,10 @@ class MappedImage {
 
 }  // namespace
 
+const std::vector<std::pair<uintptr_t, uintptr_t>>& LoadedModule::writable_memory() const {
+  return library_->writable();
+}
+
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw LoadError(NotAFile(path));

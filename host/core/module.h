@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge.h"
@@ -40,6 +41,8 @@ class LoadedModule {
   const void* linkage() const { return linkage_; }
   // Where the module's image starts in memory: function offsets count from here.
   uintptr_t base() const { return base_; }
+  // The address ranges the module's code may write: its state.
+  const std::vector<std::pair<uintptr_t, uintptr_t>>& writable_memory() const;
 
   // The text buffer the host lends a string element: room for its
   // character count and the terminating zero, kept as long as the module.

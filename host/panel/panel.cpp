@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "model/catalogue.h"
@@ -53,6 +54,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       w.canvas->Place(g.instance.get(), p.x, p.y, size.width, size.height);
     }
   }
+  LearnWindowButtons();
   Update();
 }
 
@@ -252,7 +254,74 @@ void AddCrossings(std::set<int>& out, int start, int length, double scale, const
   }
 }
 
+// A module's writable memory as it was, to be put back after a trial
+// call. Only bytes that changed are written back: the parts of a data
+// segment the loader made read-only after relocating never change, and a
+// write there, even of the same value, would fault.
+class SavedMemory {
+ public:
+  explicit SavedMemory(const LoadedModule& module) {
+    for (const auto& [begin, end] : module.writable_memory()) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(begin);
+      saved_.emplace_back(begin, std::vector<uint8_t>(bytes, bytes + (end - begin)));
+    }
+  }
+  void Restore() const {
+    for (const auto& [begin, bytes] : saved_) {
+      auto* now = reinterpret_cast<uint8_t*>(begin);
+      for (size_t i = 0; i < bytes.size(); ++i)
+        if (now[i] != bytes[i]) now[i] = bytes[i];
+    }
+  }
+
+ private:
+  std::vector<std::pair<uintptr_t, std::vector<uint8_t>>> saved_;
+};
+
+// The panel's stand-in while a handler is tried: it notes the windows the
+// handler asks for and lets nothing else reach the aircraft.
+class WindowRecorder : public ServiceSink {
+ public:
+  WindowRecorder(const Panel& panel, VariableStore& vars) : panel_(panel), vars_(vars) {}
+  int32_t TriggerKeyEvent(uint32_t, uint32_t) override { return 0; }
+  void LookupVar(ModuleVar* var) override { vars_.Refresh(*var); }
+  int32_t TogglePanelWindow(uint32_t id) override { return Note("toggle", id); }
+  int32_t OpenPanelWindow(uint32_t id) override { return Note("open", id); }
+  int32_t ClosePanelWindow(uint32_t id) override { return Note("close", id); }
+  std::vector<WindowChange> asked;
+
+ private:
+  int32_t Note(const char* op, uint32_t id) {
+    const int32_t result = panel_.Window(id) != nullptr ? 1 : 0;
+    asked.push_back({op, id, result});
+    return result;
+  }
+  const Panel& panel_;
+  VariableStore& vars_;
+};
+
 }  // namespace
+
+// Window buttons are pressed, not dragged, and reach a handler; which of
+// those handlers ask for windows only calling them tells.
+void Panel::LearnWindowButtons() {
+  for (PanelWindow& w : windows_)
+    for (PlacedGauge& g : w.gauges) {
+      const auto& children = g.mouse->children();
+      for (size_t c = 0; c < children.size(); ++c) {
+        const MouseRect& rect = *children[c].rect;
+        if (rect.handler == nullptr || rect.cursor != cursors::kPush || (rect.mouse_flags & mouseflags::kDrag)) continue;
+        const SavedMemory saved(*modules_.at(g.placement->module));
+        WindowRecorder recorder(*this, vars_);
+        {
+          ActiveSink active(&recorder);
+          rect.handler({0, 0}, mouseflags::kLeftSingle);
+        }
+        saved.Restore();
+        if (!recorder.asked.empty()) g.window_buttons[static_cast<int>(c)] = std::move(recorder.asked);
+      }
+    }
+}
 
 std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
   std::vector<HitArea> out;
@@ -307,6 +376,8 @@ std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
           for (size_t c = 0; c < children.size(); ++c)
             if (children[c].rect == hit.child) a.child = static_cast<int>(c);
           a.mouse_flags = hit.child->mouse_flags;
+          if (const auto button = w->gauges[g].window_buttons.find(a.child); button != w->gauges[g].window_buttons.end())
+            a.windows = button->second;
         }
         next.push_back({a, key});
       }

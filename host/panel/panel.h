@@ -36,6 +36,12 @@ namespace vantor {
 // How long a tuned radio shows what the knob changed in the highlight colour.
 inline constexpr double kHighlightSeconds = 3.0;
 
+struct WindowChange {
+  std::string op;  // "toggle", "open", "close"
+  uint32_t id;
+  int32_t result;
+};
+
 struct PlacedGauge {
   const GaugePlacement* placement;
   std::unique_ptr<GaugeInstance> instance;
@@ -44,6 +50,9 @@ struct PlacedGauge {
   double scale_x = 1, scale_y = 1;  // window pixels per gauge pixel
   std::set<int> selections;      // active highlight selections
   double selection_left = 0;     // seconds until they go out
+  // What a click on each child that opens or closes windows asks for, by
+  // child index; learnt once, when the panel is made.
+  std::map<int, std::vector<WindowChange>> window_buttons;
 };
 
 struct PanelWindow {
@@ -71,12 +80,7 @@ struct HitArea {
   int32_t cursor = -1;
   uint32_t help_id = 0;
   uint32_t mouse_flags = 0;  // the child's: which mouse actions reach it
-};
-
-struct WindowChange {
-  std::string op;  // "toggle", "open", "close"
-  uint32_t id;
-  int32_t result;
+  std::vector<WindowChange> windows;  // what a click opens or closes, for a window button
 };
 
 struct ClickReport {
@@ -175,6 +179,9 @@ class Panel : public ServiceSink {
   // The index of the placed gauge that a window point finds, -1 for none,
   // and what it finds there.
   std::pair<int, MouseHit> Find(const PanelWindow& w, int x, int y) const;
+  // Finds the window buttons: tries every button's handler once, with the
+  // module's state put back after it, and notes the windows it asks for.
+  void LearnWindowButtons();
   // One fixed step of the models, the scenario moving with them.
   void Step();
   // The scenario's start with the aircraft parked.

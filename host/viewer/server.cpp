@@ -1,6 +1,8 @@
 #include "viewer/server.h"
 
 #include <httplib.h>
+#include <ifaddrs.h>
+#include <netdb.h>
 
 #include <chrono>
 #include <deque>
@@ -13,6 +15,7 @@
 #include "inspect/json_fields.h"
 #include "model/catalogue.h"
 #include "viewer/assets.h"
+#include "viewer/qr.h"
 #include "viewer/saved_state.h"
 #include "viewer/state.h"
 
@@ -94,6 +97,8 @@ const VariableInfo& KnownVariable(const json& body) {
   return *found;
 }
 
+constexpr int64_t kMostRepeats = 20;
+
 uint32_t MouseAction(const std::string& action) {
   if (action == "click") return mouseflags::kLeftSingle;
   if (action == "drag") return mouseflags::kDrag;
@@ -165,6 +170,48 @@ class ConnectionThreads : public httplib::TaskQueue {
   int running_ = 0;
 };
 
+// The key a browser carries: in the link's query the first time, in the
+// cookie the server then set for the page's own requests ever after.
+constexpr const char* kKeyParameter = "token";
+constexpr std::string_view kKeyCookie = "vantor_token";
+
+std::string CookieValue(const std::string& header, std::string_view name) {
+  for (size_t at = 0; at < header.size();) {
+    const size_t end = std::min(header.find(';', at), header.size());
+    std::string_view pair = std::string_view(header).substr(at, end - at);
+    while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+    if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=')
+      return std::string(pair.substr(name.size() + 1));
+    at = end + 1;
+  }
+  return "";
+}
+
+std::string CarriedKey(const Request& req) {
+  if (req.has_param(kKeyParameter)) return req.get_param_value(kKeyParameter);
+  return CookieValue(req.get_header_value("Cookie"), kKeyCookie);
+}
+
+// The name a tablet on the network reaches this machine by: the bound
+// address, or for "any address" the first one that is not loopback.
+std::string ReachableHost(const std::string& bind) {
+  if (bind != "0.0.0.0" && bind != "::") return bind;
+  std::string found = "127.0.0.1";
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return found;
+  for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+    char text[NI_MAXHOST];
+    if (getnameinfo(i->ifa_addr, sizeof(sockaddr_in), text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) continue;
+    if (!IsLoopback(text)) {
+      found = text;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return found;
+}
+
 std::string HostName(const std::string& host_header) {
   if (!host_header.empty() && host_header[0] == '[') return host_header.substr(0, host_header.find(']') + 1);
   return host_header.substr(0, host_header.find(':'));
@@ -185,6 +232,7 @@ Server::Server(std::unique_ptr<Panel> panel, ServerOptions options)
   if (options_.max_connections <= options_.max_streams)
     throw std::invalid_argument("the connections must outnumber the event streams");
   if (!options_.notice) options_.notice = [](const std::string& text) { std::cerr << "vantor-panel: " << text << std::endl; };
+  if (!IsLoopback(options_.bind)) keys_ = NewAccessKeys();
   Route();
 }
 
@@ -195,6 +243,18 @@ std::string Server::Address() const {
   if (host == "0.0.0.0" || host == "::") host = "127.0.0.1";
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
   return "http://" + host + ":" + std::to_string(port_) + "/";
+}
+
+Server::Links Server::SharedLinks() const {
+  if (!keys_) return {};
+  std::string host = ReachableHost(options_.bind);
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  const std::string base = "http://" + host + ":" + std::to_string(port_) + "/?" + kKeyParameter + "=";
+  return {base + keys_->control, base + keys_->watch};
+}
+
+Access Server::AccessOf(const Request& req) const {
+  return keys_ ? AccessFor(*keys_, CarriedKey(req)) : Access::Control;
 }
 
 int Server::Start() {
@@ -255,13 +315,31 @@ void Server::Route() {
   });
   http.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
 
-  http.set_pre_routing_handler([loopback = IsLoopback(options_.bind), bind = options_.bind](const Request& req,
-                                                                                          Response& res) {
+  http.set_pre_routing_handler([this, loopback = IsLoopback(options_.bind), bind = options_.bind](const Request& req,
+                                                                                                Response& res) {
     // The page's files are a few kilobytes: parts of them are not worth
     // serving, and a list of thousands of overlapping parts would make a
     // small file a large answer. The request is the server's own object,
     // handed here read-only by the handler's signature alone.
     const_cast<Request&>(req).ranges.clear();
+    // Shared on the network: nothing at all, the page included, without a
+    // key; nothing that changes the panel with the watching one.
+    if (keys_) {
+      const Access access = AccessOf(req);
+      if (access == Access::Refused) {
+        Reply(res, 401, {{"error", "this panel is shared by link only: open the link vantor-panel printed"}});
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!Allows(access, req.method)) {
+        Reply(res, 403, {{"error", "this link may only watch the panel"}});
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      // A key that came in the link goes on in a cookie the page's scripts
+      // cannot read and other sites' pages cannot send.
+      if (req.has_param(kKeyParameter))
+        res.set_header("Set-Cookie", std::string(kKeyCookie) + "=" + req.get_param_value(kKeyParameter) +
+                                         "; Path=/; HttpOnly; SameSite=Strict");
+    }
     // Bound to this machine only, the panel answers only pages that call
     // it by a local name: another site's page in the same browser cannot
     // reach it through a name of its own that points here.
@@ -295,6 +373,7 @@ void Server::Route() {
       {false, "/api/state", &Server::GetState},
       {false, R"(/api/windows/(\d{1,10})/hitmap)", &Server::GetHitMap},
       {false, "/api/events", &Server::GetEvents},
+      {false, "/api/link.svg", &Server::GetLinkCode},
       {true, "/api/click", &Server::PostClick},
       {true, "/api/variable", &Server::PostVariable},
       {true, "/api/failure", &Server::PostFailure},
@@ -332,10 +411,23 @@ void Server::GetPageFile(const Request& req, Response& res) {
   res.set_content(std::string(asset->bytes), std::string(ContentType(name)).c_str());
 }
 
-void Server::GetState(const Request&, Response& res) {
+void Server::GetState(const Request& req, Response& res) {
   json state;
   simulation_.Run([&](Panel& panel) { state = StateJson(panel, options_.dpi); });
+  state["shared"] = keys_.has_value();
+  state["access"] = AccessOf(req) == Access::Control ? "control" : "watch";
   Reply(res, 200, state);
+}
+
+// The QR code of a link, for a tablet's camera: ?for=watch, or the link
+// that flies the panel, which only a browser that may fly it gets.
+void Server::GetLinkCode(const Request& req, Response& res) {
+  if (!keys_) throw Refusal(404, "the panel is not shared beyond this machine (serve --bind)");
+  const std::string kind = req.has_param("for") ? req.get_param_value("for") : "control";
+  if (kind != "control" && kind != "watch") throw Refusal(400, "\"for\" must be \"control\" or \"watch\"");
+  if (kind == "control" && AccessOf(req) != Access::Control) throw Refusal(403, "this link may only watch the panel");
+  const Links links = SharedLinks();
+  res.set_content(QrSvg(kind == "control" ? links.control : links.watch), "image/svg+xml");
 }
 
 void Server::GetHitMap(const Request& req, Response& res) {
@@ -385,10 +477,13 @@ void Server::GetEvents(const Request&, Response& res) {
 }
 
 void Server::PostClick(const Request& req, Response& res) {
-  const json body = Body(req, {"window", "x", "y", "action"});
+  const json body = Body(req, {"window", "x", "y", "action", "count"});
   const uint32_t id = WindowId(body);
   const int64_t x = Integer(body, "x", 0, 1 << 20), y = Integer(body, "y", 0, 1 << 20);
   const uint32_t flags = MouseAction(body.contains("action") ? Text(body, "action") : "click");
+  // A knob held long turns faster: several repeats in one request.
+  if (body.contains("count") && flags != mouseflags::kRepeat) throw Refusal(400, "\"count\" goes with \"repeat\" only");
+  const int64_t count = body.contains("count") ? Integer(body, "count", 1, kMostRepeats) : 1;
   json answer;
   simulation_.Run([&](Panel& panel) {
     const PanelWindow& w = KnownWindow(panel, id);
@@ -396,7 +491,12 @@ void Server::PostClick(const Request& req, Response& res) {
     if (x >= w.config->width || y >= w.config->height)
       throw Refusal(400, "the point lies outside window " + std::to_string(id) + " (" +
                              std::to_string(w.config->width) + " x " + std::to_string(w.config->height) + ")");
-    const ClickReport r = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
+    ClickReport r = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
+    for (int64_t i = 1; i < count; ++i) {
+      ClickReport more = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
+      r.key_events.insert(r.key_events.end(), more.key_events.begin(), more.key_events.end());
+      r.windows.insert(r.windows.end(), more.windows.begin(), more.windows.end());
+    }
     json events = json::array(), windows = json::array();
     for (auto [event, value] : r.key_events) events.push_back({{"event", event}, {"value", value}});
     for (const WindowChange& c : r.windows) windows.push_back({{"op", c.op}, {"window", c.id}, {"result", c.result}});

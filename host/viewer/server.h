@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "panel/panel.h"
+#include "viewer/access.h"
 #include "viewer/simulation.h"
 
 namespace httplib {
@@ -60,6 +62,14 @@ class Server {
   // What to open in a browser, e.g. "http://127.0.0.1:8080/".
   std::string Address() const;
 
+  // Bound beyond this machine, the links that let a browser in: `control`
+  // flies the panel, `watch` only shows it. Both empty on loopback, where
+  // no key is asked for.
+  struct Links {
+    std::string control, watch;
+  };
+  Links SharedLinks() const;
+
  private:
   using Request = httplib::Request;
   using Response = httplib::Response;
@@ -75,6 +85,9 @@ class Server {
   void PostScenario(const Request& req, Response& res);
   void PostWindow(const Request& req, Response& res);
   void GetPageFile(const Request& req, Response& res);
+  void GetLinkCode(const Request& req, Response& res);
+  // What the request's key allows; Control for everyone on loopback.
+  Access AccessOf(const Request& req) const;
 
   void RestoreState();
   // Writes the state when it differs from what was last written.
@@ -82,6 +95,7 @@ class Server {
   void KeepState();  // the saving thread
 
   ServerOptions options_;
+  std::optional<AccessKeys> keys_;  // made when bound beyond loopback
   Simulation simulation_;
   std::unique_ptr<httplib::Server> http_;
   std::thread serving_;

@@ -154,6 +154,11 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
   json areas = json::array();
   json help = json::object();
   for (const HitArea& a : panel.HitMap(window_id)) {
+    json windows = json::array();
+    for (const WindowChange& c : a.windows) {
+      const PanelWindow* target = panel.Window(c.id);
+      windows.push_back({{"op", c.op}, {"window", c.id}, {"title", target ? target->config->title : ""}});
+    }
     areas.push_back({{"x", a.rect.x},
                      {"y", a.rect.y},
                      {"w", a.rect.width},
@@ -163,7 +168,8 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
                      {"child", a.child},
                      {"cursor", a.cursor},
                      {"help", a.help_id},
-                     {"flags", a.mouse_flags}});
+                     {"flags", a.mouse_flags},
+                     {"windows", windows}});
     if (a.help_id != 0) help[std::to_string(a.help_id)] = HelpText(a.help_id);
   }
   return {{"window", window_id}, {"areas", areas}, {"help", help}};
