@@ -1,0 +1,383 @@
+// The viewer on the screens people use: a phone, a tablet, a 1366 x 768
+// laptop, a 2560 x 1440 monitor, a tablet showing one window full screen,
+// fingers and the mouse wheel, and a panel shared on the network by link.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const binary = process.env.VANTOR_PANEL ?? path.resolve(here, '../../build/release/host/vantor-panel');
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const MAIN = 0, RADIO_STACK = 10, DME = 30;
+
+// vantor-panel serve with the lines it prints that name an address.
+function serve(extra = []) {
+  const child = spawn(binary, ['serve', '--port', '0', '--state', 'none', '--scenario', 'none', ...extra],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const started = new Promise((resolve, reject) => {
+    let seen = '';
+    const timer = setTimeout(() => reject(new Error(`no address printed in 60 s: ${seen}`)), 60000);
+    child.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const control = /Vantor panel: (http:\/\/\S+)/.exec(seen);
+      if (!control || !/state/.test(seen)) return;
+      clearTimeout(timer);
+      resolve({ base: control[1], watch: /Watch only: +(http:\/\/\S+)/.exec(seen)?.[1] ?? null, printed: seen });
+    });
+    child.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
+  });
+  return started.then((info) => ({ ...info, child }));
+}
+
+async function until(what, check, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const last = await check();
+    if (last) return last;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+let local, browser;
+
+async function api(route, body) {
+  const response = await fetch(new URL(route, local.base), body === undefined ? {} : {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  });
+  const json = await response.json();
+  assert.ok(response.ok, `${route}: ${json.error}`);
+  return json;
+}
+
+const variable = async (name) => (await api('api/state')).variables.find((v) => v.name === name).value;
+const isOpen = async (id) => (await api('api/state')).windows.find((w) => w.id === id).visible;
+
+async function hitArea(windowId, test) {
+  const area = (await api(`api/windows/${windowId}/hitmap`)).areas.find(test);
+  assert.ok(area, `no such area in window ${windowId}`);
+  return area;
+}
+
+// A fresh browser (nothing remembered) on a screen of this kind.
+async function open(url, screen) {
+  const context = await browser.newContext(screen);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  return { context, page };
+}
+
+async function drawn(page, id) {
+  await until(`window ${id} drawn`, async () => Number(await page.getAttribute(`article.window[data-id="${id}"]`, 'data-frames')) > 0);
+}
+
+const rectOf = (page, selector) => page.evaluate((s) => {
+  const r = document.querySelector(s).getBoundingClientRect();
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+}, selector);
+
+// Points of a window's canvas, on a 7 x 5 grid, where something else of
+// the page lies on top.
+const covered = (page, id) => page.evaluate((id) => {
+  const canvas = document.getElementById(`window-${id}`);
+  const r = canvas.getBoundingClientRect();
+  const hidden = [];
+  for (let i = 0; i < 7; ++i) {
+    for (let j = 0; j < 5; ++j) {
+      const x = r.left + ((i + 0.5) * r.width) / 7, y = r.top + ((j + 0.5) * r.height) / 5;
+      if (x >= innerWidth || y >= innerHeight) continue;
+      if (document.elementFromPoint(x, y) !== canvas) hidden.push([Math.round(x), Math.round(y)]);
+    }
+  }
+  return hidden;
+}, id);
+
+// The page point over a window pixel.
+const pagePoint = (page, id, x, y) => page.evaluate(({ id, x, y }) => {
+  const canvas = document.getElementById(`window-${id}`);
+  canvas.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  const r = canvas.getBoundingClientRect();
+  return { x: r.left + ((x + 0.5) * r.width) / canvas.width, y: r.top + ((y + 0.5) * r.height) / canvas.height };
+}, { id, x, y });
+
+const middle = (a) => [a.x + (a.w >> 1), a.y + (a.h >> 1)];
+
+before(async () => {
+  local = await serve();
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  local?.child.kill('SIGTERM');
+});
+
+test('on a laptop and a small screen the main panel comes first, nearly as wide as the screen, and nothing covers it', async () => {
+  for (const viewport of [{ width: 800, height: 600 }, { width: 1366, height: 768 }]) {
+    const { context, page } = await open(local.base, { viewport });
+    try {
+      await drawn(page, MAIN);
+      assert.equal(await page.getAttribute('[data-scale="fit"]', 'aria-pressed'), 'true', 'Fit is where a new browser starts');
+      const canvas = await rectOf(page, `#window-${MAIN}`);
+      assert.ok(canvas.width >= 0.9 * viewport.width, `${viewport.width} px: the panel is ${canvas.width} px wide`);
+      assert.ok(Math.abs(canvas.width / canvas.height - 1280 / 560) < 0.02, 'the panel keeps its shape');
+      assert.ok(canvas.bottom <= viewport.height, 'the whole panel is on the screen');
+      assert.deepEqual(await covered(page, MAIN), []);
+      assert.equal(await page.isVisible('#side'), false, 'the controls start folded away');
+
+      // The key S brings the controls: beside the panel or under it, never over it.
+      await page.keyboard.press('s');
+      await until('the controls', () => page.isVisible('#side'));
+      const side = await rectOf(page, '#side');
+      const shrunk = await rectOf(page, `#window-${MAIN}`);
+      if (viewport.width < 900) assert.ok(side.top >= shrunk.bottom, `the drawer lies under the panel: ${side.top} < ${shrunk.bottom}`);
+      else assert.ok(side.left >= shrunk.right, `the controls lie beside the panel: ${side.left} < ${shrunk.right}`);
+      assert.deepEqual(await covered(page, MAIN), []);
+
+      // The choice is kept for the next visit; the button folds them again.
+      await page.reload();
+      await drawn(page, MAIN);
+      assert.equal(await page.isVisible('#side'), true);
+      await page.click('#side-toggle');
+      await until('the controls folded', async () => !(await page.isVisible('#side')));
+      assert.equal(await page.getAttribute('#side-toggle', 'aria-expanded'), 'false');
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('on a 2560 x 1440 screen Fit enlarges the panel, keeping its shape', async () => {
+  const viewport = { width: 2560, height: 1440 };
+  const { context, page } = await open(local.base, { viewport });
+  try {
+    await drawn(page, MAIN);
+    const canvas = await until('the panel enlarged', async () => {
+      const r = await rectOf(page, `#window-${MAIN}`);
+      return r.width > 1.5 * 1280 ? r : null;
+    });
+    assert.ok(Math.abs(canvas.width / canvas.height - 1280 / 560) < 0.02);
+    assert.ok(canvas.right <= viewport.width && canvas.bottom <= viewport.height);
+    assert.deepEqual(await covered(page, MAIN), []);
+    // The pixels stay the panel's: a window pixel spans several of the screen.
+    assert.equal(await page.evaluate(() => document.getElementById('window-0').width), 1280);
+    // 1:1 brings it back to one pixel for one.
+    await page.click('[data-scale="pixels"]');
+    await until('1:1', async () => (await rectOf(page, `#window-${MAIN}`)).width === 1280);
+  } finally {
+    await context.close();
+  }
+});
+
+// The screen point over the middle of an area, in a page showing that window.
+async function tapPoint(page, windowId, area) {
+  const [x, y] = middle(area);
+  return pagePoint(page, windowId, x, y);
+}
+
+test('a kiosk link shows one window filling the screen, and clicks land on its knobs', async () => {
+  await api('api/window', { window: RADIO_STACK, visible: false });
+  const viewport = { width: 1024, height: 768 };
+  const { context, page } = await open(new URL(`?window=${RADIO_STACK}&kiosk`, local.base).href, { viewport });
+  try {
+    await drawn(page, RADIO_STACK);  // opened for the tablet, though it was closed
+    for (const chrome of ['.topbar', '#side', `article.window[data-id="${RADIO_STACK}"] .window-bar`]) {
+      assert.equal(await page.isVisible(chrome), false, chrome);
+    }
+    assert.equal(await page.isVisible(`article.window[data-id="${MAIN}"]`), false);
+    const info = (await api('api/state')).windows.find((w) => w.id === RADIO_STACK);
+    const r = await rectOf(page, `#window-${RADIO_STACK}`);
+    assert.ok(Math.abs(r.width - viewport.width) <= 2 || Math.abs(r.height - viewport.height) <= 2,
+      `the window fills the screen one way: ${r.width} x ${r.height}`);
+    assert.ok(Math.abs(r.width / r.height - info.width / info.height) < 0.02, 'and keeps its shape');
+    assert.ok(r.width > info.width, 'enlarged');
+
+    const up = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 1 && a.flags === 0x20200000);
+    const frequency = await variable('COM1_ACTIVE_FREQUENCY');
+    const p = await pagePoint(page, RADIO_STACK, up.x + 3, up.y + (up.h >> 1));
+    await page.mouse.click(p.x, p.y);
+    await until('COM 1 one MHz up', async () => (await variable('COM1_ACTIVE_FREQUENCY')) === frequency + 0x100);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a kiosk link with two windows shows them side by side, each taking its own clicks', async () => {
+  const viewport = { width: 1600, height: 700 };
+  const { context, page } = await open(new URL(`?window=${RADIO_STACK},${DME}&kiosk`, local.base).href, { viewport });
+  try {
+    await drawn(page, RADIO_STACK);
+    await drawn(page, DME);
+    const a = await rectOf(page, `#window-${RADIO_STACK}`), b = await rectOf(page, `#window-${DME}`);
+    assert.ok(b.left >= a.right - 1, 'the DME right of the radio stack');
+    const row = b.right - a.left, tallest = Math.max(a.height, b.height);
+    assert.ok(Math.abs(row - viewport.width) <= 3 || Math.abs(tallest - viewport.height) <= 2, `${row} x ${tallest}`);
+    assert.ok(a.right <= viewport.width && b.right <= viewport.width && tallest <= viewport.height);
+
+    // A click on the DME's power switch reaches the DME, at the new scale.
+    const on = await hitArea(DME, (x) => x.gauge === 'RadioDME' && x.cursor === 1);
+    const p = await tapPoint(page, DME, on);
+    const [answer] = await Promise.all([
+      page.waitForResponse((r) => r.url().endsWith('/api/click')),
+      page.mouse.click(p.x, p.y),
+    ]);
+    const body = await answer.json();
+    assert.equal(body.gauge, 'RadioDME');
+    assert.equal(body.cursor, 1);
+  } finally {
+    await context.close();
+  }
+});
+
+// Fingers through Chromium's own touch input, as a phone or tablet sends them.
+async function touch(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    down: (p) => send('touchStart', [{ x: p.x, y: p.y }]),
+    move: (p) => send('touchMove', [{ x: p.x, y: p.y }]),
+    up: () => send('touchEnd', []),
+  };
+}
+
+const screens = [
+  ['a phone', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ['a tablet', { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+];
+
+for (const [name, screen] of screens) {
+  test(`on ${name} a tap is a click, a held finger holds, a drag moves a lever, a long press reads the help`, async () => {
+    await api('api/window', { window: MAIN, visible: true });
+    const { context, page } = await open(local.base, screen);
+    try {
+      await drawn(page, MAIN);
+      const finger = await touch(context, page);
+
+      // Tap: the radio stack's window button.
+      const button = await hitArea(MAIN, (a) => a.gauge === 'Toggle10' && a.child >= 0);
+      const was = await isOpen(RADIO_STACK);
+      const b = await tapPoint(page, MAIN, button);
+      await page.touchscreen.tap(b.x, b.y);
+      await until('the tap to toggle the radio stack', async () => (await isOpen(RADIO_STACK)) === !was);
+
+      // Long press on the same button: its help, and no click.
+      await finger.down(b);
+      await until('the help text', () => page.isVisible('#tooltip'), 3000);
+      assert.match(await page.textContent('#tooltip'), /Opens or closes Radio stack/);
+      await finger.up();
+      await new Promise((r) => setTimeout(r, 400));
+      assert.equal(await isOpen(RADIO_STACK), !was, 'a long press does not press');
+
+      // Hold: the key stays at START while the finger stays.
+      const key = await hitArea(MAIN, (a) => a.gauge === 'start' && a.cursor === 1);
+      await finger.down(await tapPoint(page, MAIN, key));
+      await until('the key at START', async () => (await variable('KEY_SWITCH')) === 4);
+      await new Promise((r) => setTimeout(r, 1200));
+      assert.equal(await variable('KEY_SWITCH'), 4);
+      await finger.up();
+      await until('the key back at BOTH', async () => (await variable('KEY_SWITCH')) === 3);
+
+      // Drag: the mixture lever follows the finger up and down its slot.
+      const mixture = await hitArea(MAIN, (a) => a.gauge === 'Controls' && a.child === 2);
+      const x = mixture.x + (mixture.w >> 1);
+      await finger.down(await pagePoint(page, MAIN, x, mixture.y + (mixture.h >> 1)));
+      await finger.move(await pagePoint(page, MAIN, x, mixture.y + mixture.h + 30));
+      await until('the mixture fully back', async () => (await variable('MIXTURE_LEVER')) === 0);
+      await finger.move(await pagePoint(page, MAIN, x, mixture.y - 30));
+      await until('the mixture fully forward', async () => (await variable('MIXTURE_LEVER')) === 16383);
+      await finger.up();
+      // Nothing of it scrolled or zoomed the page.
+      assert.deepEqual(await page.evaluate(() => [scrollX, visualViewport.scale]), [0, 1]);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('the mouse: the wheel turns a knob, a held knob speeds up, every area has a tooltip', async () => {
+  await api('api/window', { window: RADIO_STACK, visible: true });
+  const { context, page } = await open(local.base, { viewport: { width: 1720, height: 1200 } });
+  try {
+    await drawn(page, RADIO_STACK);
+    // The wheel over either half of the MHz knob: up raises, down lowers.
+    const up = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 1 && a.flags === 0x20200000);
+    const down = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 2 && a.help === up.help
+      && a.x + a.w <= up.x + 1 && a.x + a.w >= up.x - 1);
+    const frequency = await variable('COM1_ACTIVE_FREQUENCY');
+    const over = await pagePoint(page, RADIO_STACK, ...middle(down));
+    await page.mouse.move(over.x, over.y);
+    await page.mouse.wheel(0, -100);
+    await until('one MHz up', async () => (await variable('COM1_ACTIVE_FREQUENCY')) === frequency + 0x100);
+    await page.mouse.wheel(0, 100);
+    await page.mouse.wheel(0, 100);
+    await until('two MHz down', async () => (await variable('COM1_ACTIVE_FREQUENCY')) === frequency - 0x100);
+    assert.equal(await page.evaluate(() => document.querySelector('#windows').scrollTop), 0, 'the page did not scroll');
+
+    // Held for 2.5 s, the VOR 2 course knob turns well past the 10 degrees a second it starts at.
+    const course = await hitArea(MAIN, (a) => a.gauge === 'Vor2rpm' && a.cursor === 1);
+    const start = await variable('NAV2_OBS');
+    const knob = await pagePoint(page, MAIN, ...middle(course));
+    await page.mouse.move(knob.x, knob.y);
+    await page.mouse.down();
+    await new Promise((r) => setTimeout(r, 2500));
+    await page.mouse.up();
+    await new Promise((r) => setTimeout(r, 300));
+    const turned = ((await variable('NAV2_OBS')) - start + 360) % 360;
+    assert.ok(turned >= 40, `turned ${turned} degrees in 2.5 s`);
+
+    // The tooltip of a window button without a help text says which window.
+    const button = await hitArea(MAIN, (a) => a.gauge === 'Toggle30' && a.child >= 0);
+    assert.equal(button.help, 0);
+    const p = await pagePoint(page, MAIN, ...middle(button));
+    await page.mouse.move(p.x - 3, p.y);
+    await page.mouse.move(p.x, p.y);
+    await until('the tooltip', () => page.isVisible('#tooltip'));
+    assert.equal(await page.textContent('#tooltip'), 'Opens or closes DME');
+  } finally {
+    await context.close();
+  }
+});
+
+test('shared beyond this machine: no key, nothing; the watch link may not change anything; the page carries its key', async () => {
+  const shared = await serve(['--bind', '0.0.0.0']);
+  try {
+    assert.ok(shared.watch, shared.printed);
+    assert.match(shared.printed, /\u2580|\u2584/, 'the QR code in the terminal');
+    const origin = new URL(shared.base).origin;
+    for (const route of ['/', '/app.js', '/api/state', '/api/events']) {
+      const r = await fetch(origin + route);
+      assert.equal(r.status, 401, route);
+    }
+    const watchKey = new URL(shared.watch).searchParams.get('token');
+    const refused = await fetch(`${origin}/api/lighting?token=${watchKey}`, {
+      method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ night: true }),
+    });
+    assert.equal(refused.status, 403);
+
+    // The page opened from the link works through its cookie and shows the codes.
+    const { context, page } = await open(shared.base, { viewport: { width: 1720, height: 1000 } });
+    try {
+      await drawn(page, MAIN);
+      if (!(await page.isVisible('#side'))) await page.click('#side-toggle');
+      await until('the QR codes', () => page.evaluate(() => [...document.querySelectorAll('#sharing img')]
+        .every((img) => img.complete && img.naturalWidth > 0)));
+      await page.click('#lighting [data-lighting="night"]');
+      const state = await (await fetch(`${origin}/api/state?token=${watchKey}`)).json();
+      await until('night', async () => (await (await fetch(`${origin}/api/state?token=${watchKey}`)).json()).lighting.night);
+      assert.equal(state.access, 'watch');
+    } finally {
+      await context.close();
+    }
+  } finally {
+    shared.child.kill('SIGTERM');
+  }
+});
