@@ -347,6 +347,36 @@ test('the mouse: the wheel turns a knob, a held knob speeds up, every area has a
   }
 });
 
+test('a hidden page takes no pictures, and catches up when it shows again', async () => {
+  await api('api/window', { window: MAIN, visible: true });
+  const { context, page } = await open(local.base, { viewport: { width: 1366, height: 768 } });
+  try {
+    await drawn(page, MAIN);
+    const frames = async () => Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames'));
+    const show = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    // The VOR 2 card turns with its course: a new picture each time.
+    const course = await variable('NAV2_OBS');
+    await api('api/variable', { variable: 'NAV2_OBS', value: (course + 90) % 360 });
+    const seen = await until('a picture of the turned card', async () => (await frames()) > 1 && frames());
+    await new Promise((r) => setTimeout(r, 300));
+    await show(true);
+    const hiddenAt = await frames();
+    for (const turn of [120, 150, 180]) {
+      await api('api/variable', { variable: 'NAV2_OBS', value: (course + turn) % 360 });
+      await new Promise((r) => setTimeout(r, 300));
+    }
+    assert.ok(hiddenAt >= seen);
+    assert.equal(await frames(), hiddenAt, 'pictures came while hidden');
+    await show(false);
+    await until('pictures again', async () => (await frames()) > hiddenAt);
+  } finally {
+    await context.close();
+  }
+});
+
 test('shared beyond this machine: no key, nothing; the watch link may not change anything; the page carries its key', async () => {
   const shared = await serve(['--bind', '0.0.0.0']);
   try {
