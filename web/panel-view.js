@@ -18,6 +18,7 @@ const HELP_DELAY_MS = 450;
 // A finger held this long on a button reads its help instead of pressing it.
 const LONG_PRESS_MS = 500;
 const TOUCH_HELP_SHOWN_MS = 4000;
+const TOUCH_SLOP_PX = 10;  // a finger held "still" wanders this far
 // Pixels of wheel travel per step of a knob. A mouse wheel's notch (100
 // or 120 pixels) is one step; a touchpad's many small moves add up.
 const WHEEL_STEP = 50;
@@ -74,7 +75,7 @@ export class PanelView {
     this.mouse = new Sequence();
     this.pressed = null;
     this.help = { area: null, timer: 0 };
-    this.touchHelp = { pointer: null, timer: 0, shown: false };
+    this.touchHelp = { pointer: null, timer: 0, shown: false, at: null };
     window.addEventListener('pointerup', (e) => this.#release(e, false));
     window.addEventListener('pointercancel', (e) => this.#release(e, true));
   }
@@ -226,6 +227,7 @@ export class PanelView {
   }
 
   #move(win, e) {
+    this.#movedFromHelp(e);
     if (this.pressed) {
       if (this.pressed.win === win) this.#drag(e);
       return;
@@ -309,9 +311,10 @@ export class PanelView {
     this.tooltip.hidden = true;
     h.shown = false;
     h.pointer = e.pointerId;
+    const at = { clientX: e.clientX, clientY: e.clientY };
+    h.at = at;
     const text = areaText(area, win.help);
     if (!text) return;
-    const at = { clientX: e.clientX, clientY: e.clientY };
     h.timer = setTimeout(() => {
       h.shown = true;
       this.tooltip.textContent = text;
@@ -319,6 +322,13 @@ export class PanelView {
       this.#placeTooltip(at);
       h.timer = setTimeout(() => { this.tooltip.hidden = true; }, TOUCH_HELP_SHOWN_MS);
     }, LONG_PRESS_MS);
+  }
+
+  // A finger that moves on (a lever's drag) is not asking for help.
+  #movedFromHelp(e) {
+    const h = this.touchHelp;
+    if (h.pointer !== e.pointerId || h.shown) return;
+    if (Math.hypot(e.clientX - h.at.clientX, e.clientY - h.at.clientY) > TOUCH_SLOP_PX) clearTimeout(h.timer);
   }
 
   // The wheel over a knob turns it: up raises, down lowers, through the

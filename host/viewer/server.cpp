@@ -246,10 +246,14 @@ std::string Server::Address() const {
 }
 
 Server::Links Server::SharedLinks() const {
-  if (!keys_) return {};
   std::string host = ReachableHost(options_.bind);
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  const std::string base = "http://" + host + ":" + std::to_string(port_) + "/?" + kKeyParameter + "=";
+  return LinksAt(host + ":" + std::to_string(port_));
+}
+
+Server::Links Server::LinksAt(const std::string& host_and_port) const {
+  if (!keys_) return {};
+  const std::string base = "http://" + host_and_port + "/?" + kKeyParameter + "=";
   return {base + keys_->control, base + keys_->watch};
 }
 
@@ -426,7 +430,11 @@ void Server::GetLinkCode(const Request& req, Response& res) {
   const std::string kind = req.has_param("for") ? req.get_param_value("for") : "control";
   if (kind != "control" && kind != "watch") throw Refusal(400, "\"for\" must be \"control\" or \"watch\"");
   if (kind == "control" && AccessOf(req) != Access::Control) throw Refusal(403, "this link may only watch the panel");
-  const Links links = SharedLinks();
+  // The address this browser came by reaches the server from the network
+  // for sure; a local name does not, so the tablet gets the printed one.
+  const std::string came_by = req.get_header_value("Host");
+  const std::string host = HostName(came_by);
+  const Links links = host.empty() || IsLoopback(host) || host == "[::1]" ? SharedLinks() : LinksAt(came_by);
   res.set_content(QrSvg(kind == "control" ? links.control : links.watch), "image/svg+xml");
 }
 

@@ -86,6 +86,8 @@ class Server {
   void PostWindow(const Request& req, Response& res);
   void GetPageFile(const Request& req, Response& res);
   void GetLinkCode(const Request& req, Response& res);
+  // The links by way of a "host:port" a browser reached the server by.
+  Links LinksAt(const std::string& host_and_port) const;
   // What the request's key allows; Control for everyone on loopback.
   Access AccessOf(const Request& req) const;
 

@@ -294,6 +294,8 @@ for (const [name, screen] of screens) {
       await until('the mixture fully back', async () => (await variable('MIXTURE_LEVER')) === 0);
       await finger.move(await pagePoint(page, MAIN, x, mixture.y - 30));
       await until('the mixture fully forward', async () => (await variable('MIXTURE_LEVER')) === 16383);
+      await new Promise((r) => setTimeout(r, 600));
+      assert.equal(await page.isVisible('#tooltip'), false, 'a finger that drags reads no help');
       await finger.up();
       // Nothing of it scrolled or zoomed the page.
       assert.deepEqual(await page.evaluate(() => [scrollX, visualViewport.scale]), [0, 1]);
@@ -406,6 +408,17 @@ test('shared beyond this machine: no key, nothing; the watch link may not change
       assert.equal(state.access, 'watch');
     } finally {
       await context.close();
+    }
+    // The page opened from the watch link shows the panel and says it only watches.
+    const watcher = await open(shared.watch, { viewport: { width: 1720, height: 1000 } });
+    try {
+      await drawn(watcher.page, MAIN);
+      if (!(await watcher.page.isVisible('#side'))) await watcher.page.click('#side-toggle');
+      assert.equal(await watcher.page.isVisible('#watching'), true);
+      assert.equal(await watcher.page.isDisabled('#lighting [data-lighting="night"]'), true);
+      assert.equal(await watcher.page.isVisible('#share-control'), false, 'no code of the link that flies');
+    } finally {
+      await watcher.context.close();
     }
   } finally {
     shared.child.kill('SIGTERM');
