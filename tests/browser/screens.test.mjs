@@ -121,6 +121,51 @@ after(async () => {
   local?.child.kill('SIGTERM');
 });
 
+test('the page reads its address and sizes windows and repeats by simple rules', async () => {
+  const { context, page } = await open(local.base, { viewport: { width: 800, height: 600 } });
+  try {
+    const results = await page.evaluate(async () => {
+      const { fitZoom, pageOptions } = await import('./layout.js');
+      const { repeatsFor, areaText } = await import('./panel-view.js');
+      const main = { width: 1280, height: 560 }, radios = { width: 400, height: 470 };
+      return {
+        zoom: [
+          fitZoom([main], { width: 640, height: 1000 }, false),           // width decides
+          fitZoom([main], { width: 2560, height: 560 }, false),           // height decides
+          fitZoom([main], { width: 2560, height: 1400 }, false),          // larger than 1:1
+          fitZoom([{ ...main, bar: 60 }], { width: 5000, height: 620 }, false),  // the title bar takes room
+          fitZoom([main, radios], { width: 1280, height: 300 }, false),   // every window whole: the main panel decides
+          fitZoom([radios, radios], { width: 800, height: 1000 }, true),  // side by side
+          fitZoom([], { width: 800, height: 600 }, false),
+        ],
+        options: ['?window=10&kiosk', '?window=10,30', '?window=10,x,-2,30&kiosk', '', '?kiosk']
+          .map((q) => pageOptions(q)),
+        repeats: [0, 999, 1000, 2999, 3000, 60000].map(repeatsFor),
+        texts: [
+          areaText({ help: 7, child: 0, cursor: 5, gauge: 'G' }, { 7: 'Battery' }),
+          areaText({ help: 0, child: 0, cursor: 5, gauge: 'Toggle30', windows: [{ op: 'toggle', window: 30, title: 'DME' }] }),
+          areaText({ help: 0, child: 0, cursor: 5, gauge: 'ToggleOpen', windows: [
+            { op: 'close', window: 0, title: 'Main panel' }, { op: 'open', window: 21, title: 'Close-up' }] }),
+          areaText({ help: 0, child: 1, cursor: 1, gauge: 'RadioDME' }),
+          areaText({ help: 0, child: -1, cursor: -1, gauge: 'Clock' }),
+          areaText(null),
+        ],
+      };
+    });
+    assert.deepEqual(results.zoom, [0.5, 1, 2, 1, 300 / 560, 1, 1]);
+    assert.deepEqual(results.options, [
+      { kiosk: true, only: [10] }, { kiosk: false, only: [10, 30] }, { kiosk: true, only: [10, 30] },
+      { kiosk: false, only: null }, { kiosk: true, only: null },
+    ]);
+    assert.deepEqual(results.repeats, [1, 1, 4, 4, 10, 10]);
+    assert.deepEqual(results.texts, [
+      'Battery', 'Opens or closes DME', 'Closes Main panel, then opens Close-up', 'RadioDME: raise', '', '',
+    ]);
+  } finally {
+    await context.close();
+  }
+});
+
 test('on a laptop and a small screen the main panel comes first, nearly as wide as the screen, and nothing covers it', async () => {
   for (const viewport of [{ width: 800, height: 600 }, { width: 1366, height: 768 }]) {
     const { context, page } = await open(local.base, { viewport });
