@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <tuple>
 
 #include "model/catalogue.h"
@@ -257,18 +256,23 @@ void AddCrossings(std::set<int>& out, int start, int length, double scale, const
 // A module's writable memory as it was, to be put back after a trial
 // call. Only bytes that changed are written back: the parts of a data
 // segment the loader made read-only after relocating never change, and a
-// write there, even of the same value, would fault.
+// write there, even of the same value, would fault. The segments are read
+// whole, the gaps an address sanitizer leaves between a module's globals
+// included (they never change either), so the reads are not checked, and
+// volatile keeps them from becoming a checked memcpy.
 class SavedMemory {
  public:
-  explicit SavedMemory(const LoadedModule& module) {
+  [[gnu::no_sanitize_address]] explicit SavedMemory(const LoadedModule& module) {
     for (const auto& [begin, end] : module.writable_memory()) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(begin);
-      saved_.emplace_back(begin, std::vector<uint8_t>(bytes, bytes + (end - begin)));
+      const volatile uint8_t* from = reinterpret_cast<const volatile uint8_t*>(begin);
+      std::vector<uint8_t> bytes(end - begin);
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = from[i];
+      saved_.emplace_back(begin, std::move(bytes));
     }
   }
-  void Restore() const {
+  [[gnu::no_sanitize_address]] void Restore() const {
     for (const auto& [begin, bytes] : saved_) {
-      auto* now = reinterpret_cast<uint8_t*>(begin);
+      volatile uint8_t* now = reinterpret_cast<volatile uint8_t*>(begin);
       for (size_t i = 0; i < bytes.size(); ++i)
         if (now[i] != bytes[i]) now[i] = bytes[i];
     }
