@@ -312,8 +312,8 @@ void DrawKeyBezel(Canvas& c) {
     cairo_line_to(cr, cx + 22 * std::sin(a), cy - 22 * std::cos(a));
     cairo_stroke(cr);
     // The end labels are the widest: they stand further out.
-    const double r = k == 0 || k == 4 ? 33 : 29;
-    art::Label(cr, kKeyPositions[k], cx + r * std::sin(a), cy - r * std::cos(a), 6.8, art::kWhite);
+    const double r = k == 0 || k == 4 ? 31 : 29;
+    art::Label(cr, kKeyPositions[k], cx + r * std::sin(a), cy - r * std::cos(a), 6.6, art::kWhite);
   }
   cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
   CylinderGradient(cr, cx - 17, cx + 17, kChrome);

@@ -141,7 +141,7 @@ void Quadrant(cairo_t* cr, const Rect& g) {
 // 49 x 212 strip when cold and comes out to the bottom when pulled.
 void CarbHeatPlate(cairo_t* cr, const Rect& g) {
   const double bw = 49, bh = 212;
-  Slot(cr, g.X(controls::kCarbHeatKnobAt.x + 16, bw), g.Y(8, bh), g.X(6, bw) - g.X(0, bw), g.Y(208, bh) - g.Y(8, bh));
+  Slot(cr, g.X(controls::kCarbHeatKnobAt.x + 15, bw), g.Y(8, bh), g.X(8, bw) - g.X(0, bw), g.Y(208, bh) - g.Y(8, bh));
   Letter(cr, "PULL", g.X(controls::kCarbHeatKnobAt.x + 19, bw) + 18, g.cy() - 5, 7);
   Letter(cr, "HOT", g.X(controls::kCarbHeatKnobAt.x + 19, bw) + 18, g.cy() + 5, 7);
 }
