@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/render_command.h"
 #include "vocabulary.h"
@@ -14,6 +15,29 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Gauges that show nothing until a person clicks them: the gallery clicks
+// the middle of each once, as a pilot does to bring it up.
+constexpr std::string_view kShownByAClick[] = {"Man2"};
+
+bool ShownByAClick(const std::string& gauge) {
+  for (std::string_view name : kShownByAClick)
+    if (name == gauge) return true;
+  return false;
+}
+
+// Clicks the middle of the first placement of each gauge shown by a click.
+void BringUpHiddenGauges(Panel& panel) {
+  for (std::string_view name : kShownByAClick) {
+    bool done = false;
+    for (const PanelWindow& w : panel.windows())
+      for (const PlacedGauge& g : w.gauges)
+        if (!done && g.placement->gauge == name) {
+          panel.Click(w.config->id, g.rect.x + g.rect.width / 2, g.rect.y + g.rect.height / 2);
+          done = true;
+        }
+  }
+}
 
 // The first placement of each gauge, in the order its module lists them.
 std::vector<const PlacedGauge*> GaugesByModule(const Panel& panel, const LoadedModule& module) {
@@ -62,6 +86,7 @@ void RunGallery(const GalleryRequest& r) {
   panel->Seek(r.time);
   // The wheel on, so the night pictures show the panel lit as a pilot flies it.
   panel->SetPanelLights(true);
+  BringUpHiddenGauges(*panel);
   SettleGauges(*panel);
 
   const fs::path folder(r.folder);
@@ -91,7 +116,8 @@ void RunGallery(const GalleryRequest& r) {
       dark.panel_lights = panel->panel_lights();
       night.Render(dark);
       page += "\n### " + gauge_name + "\n\n" + std::to_string(gauge.width()) + " × " +
-              std::to_string(gauge.height()) + " pixels\n\n";
+              std::to_string(gauge.height()) + " pixels" +
+              (ShownByAClick(gauge_name) ? ", shown after a click in its middle" : "") + "\n\n";
       const std::string day_file = GalleryFileName(gauge_name, false);
       day.WritePng((folder / day_file).string());
       page += "![" + gauge_name + " by day](" + link + "/" + day_file + ")";
