@@ -67,11 +67,11 @@ void BM_FullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     // By day the panel lights change nothing to the eye, but a change of
     // options draws every gauge again.
-    panel.panel_lights = !panel.panel_lights;
+    panel.SetPanelLights(!panel.panel_lights());
     panel.Update(true);
     for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, true));
   }
-  panel.panel_lights = false;
+  panel.SetPanelLights(false);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 

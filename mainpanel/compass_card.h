@@ -16,5 +16,8 @@ inline constexpr double kCompassCardRange = 360;  // x range of the moving image
 // unit, so ticks every 5 units fall 8 pixels apart and labels every 30 units
 // 48 pixels apart.
 inline constexpr int kCompassLubber = kCompassWindowWidth / 2;  // 37
+// The window's outer columns on each side, drawn dark over the card where
+// the drum curves away.
+inline constexpr int kCompassDrumEdge = 6;
 inline constexpr double kCompassPixelsPerUnit =
     (kCompassCardWidth - kCompassWindowWidth) / kCompassCardRange;

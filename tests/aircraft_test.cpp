@@ -450,8 +450,8 @@ TEST(PanelBench, APersonStartsTheEngineWithTheMouseAlone) {
     int times;
   } clicks[] = {
       {"BAT", 104, 460, "click", 1},      {"ALT", 121, 460, "click", 1},
-      {"fuel pump", 152, 460, "click", 1}, {"mixture rich", 683, 356, "click", 1},
-      {"throttle cracked", 619, 470, "click", 1}, {"primer: pull and push, three strokes", 516, 384, "click", 5},
+      {"fuel pump", 152, 460, "click", 1}, {"mixture rich", 683, 338, "click", 1},
+      {"throttle cracked", 619, 452, "click", 1}, {"primer: pull and push, three strokes", 516, 384, "click", 5},
       {"key to BOTH", 459, 457, "click", 3}, {"key to START", 459, 457, "click", 1},
   };
   Flight f;

@@ -6,6 +6,7 @@
 // or must lie under the zone that clicks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -921,6 +922,62 @@ TEST_F(Vantor2Controls, CarbHeatKnobAtTheTopWhenInAndTheBottomWhenPulled) {
   };
   EXPECT_LT(lowest(Picture(306)), 70);
   EXPECT_GT(lowest(Picture(307)), 170);
+}
+
+// ---------------------------------------------------------------------------
+// Lettering: the art prints its labels in white (every channel 200 or more).
+
+bool Lettering(uint32_t rgb) { return ((rgb >> 16) & 0xFF) >= 200 && ((rgb >> 8) & 0xFF) >= 200 && (rgb & 0xFF) >= 200; }
+
+TEST_F(Vantor2Controls, NoLabelRunsOffTheEdgeOfItsPicture) {
+  // A label cut by its picture's edge leaves white in the two outer rows or
+  // columns: the strobe label once ran off the switch panel's right side.
+  const int32_t ids[] = {276,            // the switch panel
+                         384,            // the key switch's bezel
+                         257, 258, 259,  // the throttle, propeller and mixture knobs
+                         306, 307,       // the carburettor heat knob, in and out
+                         294, 280, 278, 288};  // the white rockers
+  for (int32_t id : ids) {
+    const Image& p = Picture(id);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const bool edge = x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2;
+        ASSERT_FALSE(edge && Lettering(p.at(x, y) & 0xFFFFFF)) << "bitmap " << id << ": lettering at (" << x << ", " << y << ")";
+      }
+  }
+}
+
+TEST_F(Vantor2Controls, LabelsStandTallEnoughToReadOnTheDefaultPanel) {
+  // The default panel shows the switch panel at 0.8 and the lever knobs at
+  // 0.64 of their size: the ink of one line of capitals must stand this
+  // many picture rows high to keep about 5 to 6 rows there.
+  struct Case {
+    const char* label;
+    int32_t id;
+    Box line;  // the only lettering in this box is the label's one line
+    int rows;
+  } cases[] = {
+      {"PANEL LIGHTS", 276, {280, 96, 120, 20}, 7},
+      {"STROB under its toggle", 276, {360, 60, 93, 14}, 7},
+      {"NAV", 276, {3, 22, 55, 15}, 7},
+      {"THR", 257, {90, 0, 49, 40}, 8},
+      {"PROP", 258, {0, 0, 73, 40}, 8},
+      {"MIX", 259, {0, 0, 86, 40}, 8},
+  };
+  for (const Case& c : cases) {
+    const Image& p = Picture(c.id);
+    int top = p.height, bottom = -1;
+    for (int y = c.line.y; y < c.line.y + c.line.h; ++y)
+      for (int x = c.line.x; x < c.line.x + c.line.w; ++x)
+        if (Lettering(p.at(x, y) & 0xFFFFFF)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, 0) << c.label << ": no lettering in its box";
+    EXPECT_GT(top, c.line.y) << c.label << " is cut at the top of its box";
+    EXPECT_LT(bottom, c.line.y + c.line.h - 1) << c.label << " is cut at the foot of its box";
+    EXPECT_GE(bottom - top + 1, c.rows) << c.label << " stands only " << bottom - top + 1 << " rows high";
+  }
 }
 
 }  // namespace

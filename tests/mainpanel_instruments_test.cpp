@@ -4,6 +4,7 @@
 // pixels must follow rules of their own or meet a needle's calibration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -399,11 +400,16 @@ TEST_F(Vantor2Instruments, StripsRepeatTheOverlaysLowerEdge) {
   }
 }
 
-TEST_F(Vantor2Instruments, CompassWindowIsNearBlackWithAWhiteLubberLine) {
+TEST_F(Vantor2Instruments, CompassWindowIsNearBlackWithAWhiteLubberLineAndDarkDrumEdges) {
   const Image& window = Picture(274);
   for (int y = 0; y < window.height; ++y)
     for (int x = 0; x < window.width; ++x) {
-      const uint32_t expected = x >= 36 && x <= 38 ? kWhite : 0x010101;
+      // The six outer columns each side cover the card, darkest at the edge.
+      const int from_edge = std::min(x, window.width - 1 - x);
+      const uint32_t shade = 8 + 4 * from_edge;
+      const uint32_t expected = x >= 36 && x <= 38 ? kWhite
+                                : from_edge < 6    ? shade << 16 | shade << 8 | (shade + 1)
+                                                   : 0x010101;
       ASSERT_EQ(window.at(x, y), expected) << "bitmap 274 at (" << x << ", " << y << ")";
     }
 }

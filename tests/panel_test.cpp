@@ -170,6 +170,40 @@ TEST(Panel, ADarkBusDarkensTheRadios) {
   EXPECT_EQ(com_failure(), FailureEffect::Freeze);
 }
 
+TEST(Panel, ThePanelLightsAreOneSwitchHoweverTheyAreTurned) {
+  // The wheel on the switch panel, its key event, the variable and the
+  // viewer's button each turn the lights; every other way then agrees.
+  const struct {
+    const char* how;
+    std::function<void(Panel&)> turn;
+  } ways[] = {
+      {"the wheel clicked", [](Panel& p) {
+         const PlacedGauge& g = Placed(p, "Switch");
+         const auto [x, y] = ChildCentre(g, mouseflags::kLeftSingle, 6);  // the seventh zone: the wheel
+         EXPECT_EQ(p.Click(WindowOf(p, "Switch"), x, y).key_events,
+                   (std::vector<std::pair<uint32_t, uint32_t>>{{keyevent::kPanelLightsToggle, 0}}));
+       }},
+      {"its key event", [](Panel& p) { p.avionics().KeyEvent(keyevent::kPanelLightsToggle, 0); }},
+      {"the variable set", [](Panel& p) { p.vars().Set(tokenvar::kPanelLights, p.panel_lights() ? 0 : 1); }},
+      {"the viewer's button", [](Panel& p) { p.SetPanelLights(!p.panel_lights()); }},
+  };
+  for (const auto& way : ways) {
+    auto panel = DefaultPanel();
+    const PlacedGauge& wheel = Placed(*panel, "Switch");
+    for (bool on : {true, false}) {
+      way.turn(*panel);
+      panel->Update();
+      EXPECT_EQ(panel->panel_lights(), on) << way.how;
+      EXPECT_EQ(panel->vars().Get(tokenvar::kPanelLights), on ? 1 : 0) << way.how;
+      EXPECT_EQ(wheel.instance->elements()[6].frame, on ? 1 : 0) << way.how << ": the wheel shows another position";
+    }
+  }
+  // A variable that is not a number leaves the lights off.
+  auto panel = DefaultPanel();
+  panel->vars().Set(tokenvar::kPanelLights, std::nan(""));
+  EXPECT_FALSE(panel->panel_lights());
+}
+
 TEST(Panel, EachPanelNumbersItsOwnGaugesFromOne) {
   auto first = DefaultPanel();
   auto second = DefaultPanel();

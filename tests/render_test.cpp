@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -699,6 +700,69 @@ TEST(RenderLight, EachDrawFlagTakesItsLightByDayAndNight) {
   // Night is darker than day; the instruments' lamps are brighter than the flood light.
   EXPECT_LT(Lit(0xFFFFFF, A) & 0xFF, Lit(0xFFFFFF, L) & 0xFF);
   EXPECT_LT((Lit(0xFFFFFF, L) >> 8) & 0xFF, (Lit(0xFFFFFF, I) >> 8) & 0xFF);
+}
+
+TEST(RenderLight, AFaceWithoutALampOfItsOwnIsLitByTheLampsOfItsParts) {
+  // The switch panel's placards and the air temperature dial carry no lamp
+  // flag, but the rockers and the needle on them do: at night the lights
+  // that reach the parts reach the face under them. A face with a lamp of
+  // its own keeps it.
+  const Light F = Light::Flood, I = Light::Instrument, A = Light::Ambient;
+  const struct {
+    const char* module;
+    const char* gauge;
+    Light lit;  // at night with the panel lights on; off, every face is in the night ambient
+  } cases[] = {
+      {"Vantor2", "Switch", F}, {"Vantor2", "TempAir", F}, {"Vantor2", "Amps", I}, {"Radios", "RadioComNav1", F},
+  };
+  for (const auto& c : cases) {
+    TestModule module(c.module);
+    auto gauge = module.NewInstance(c.gauge);
+    module.Update(*gauge);
+    const Image& face = *module.module().Bitmap(module.ElementAt(c.gauge, {})->bitmap_id);
+    RenderOptions lit, dark;
+    lit.night = dark.night = true;
+    lit.panel_lights = true;
+    SurfacePtr day = Draw(*gauge), at_night_lit = Draw(*gauge, lit), at_night_dark = Draw(*gauge, dark);
+    // Where the day picture shows the face itself all round a pixel, no
+    // part lies over it, not even a needle's soft edge.
+    auto bare = [&](int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int u = std::clamp(x + dx, 0, face.width - 1), v = std::clamp(y + dy, 0, face.height - 1);
+          if (PixelAt(day.get(), u, v) != Opaque(face.at(u, v) & 0xFFFFFF)) return false;
+        }
+      return true;
+    };
+    int face_pixels = 0, wrong_lit = 0, wrong_dark = 0;
+    for (int y = 0; y < face.height; ++y)
+      for (int x = 0; x < face.width; ++x) {
+        const uint32_t rgb = face.at(x, y) & 0xFFFFFF;
+        if (rgb == 0 || !bare(x, y)) continue;
+        ++face_pixels;
+        if (PixelAt(at_night_lit.get(), x, y) != Opaque(Lit(rgb, c.lit))) ++wrong_lit;
+        if (PixelAt(at_night_dark.get(), x, y) != Opaque(Lit(rgb, A))) ++wrong_dark;
+      }
+    EXPECT_GT(face_pixels, face.width * face.height / 10) << c.gauge << ": too little of the face shows to judge";
+    EXPECT_EQ(wrong_lit, 0) << c.gauge << ": face pixels not in its parts' light with the panel lights on";
+    EXPECT_EQ(wrong_dark, 0) << c.gauge << ": face pixels not in the night ambient with the panel lights off";
+  }
+}
+
+TEST(RenderLight, FaceFlagsTakeOnlyThePartsLamps) {
+  const struct {
+    uint32_t face, parts, expected;
+  } cases[] = {
+      {0x1, 0x3, 0x3},          // the switch panel under its flood-lit rockers
+      {0x1, 0x4003, 0x4003},    // instrument lamps and flood light: both, the lamps win in LightFor
+      {0x1, 0x7, 0x3},          // a display's own glow lights nothing round it
+      {0x1, 0x1, 0x1},          // no lamp anywhere
+      {0x4001, 0x3, 0x4001},    // a face with its own lamps keeps them
+      {0x3, 0x4003, 0x3},       // and so does a flood-lit one
+      {0x0, 0x80000002, 0x2},   // other bits of the parts are not taken
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FaceDrawFlags(c.face, c.parts), c.expected) << std::hex << "face 0x" << c.face << ", parts 0x" << c.parts;
 }
 
 TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall) {

@@ -393,6 +393,28 @@ class ViewerServer : public ::testing::Test {
   int port_ = 0;
 };
 
+TEST_F(ViewerServer, ThePanelLightsButtonAndTheWheelOnThePanelAreOneSwitch) {
+  const struct {
+    const char* how;
+    const char* path;
+    const char* body;
+    bool lit;
+  } steps[] = {
+      {"the side panel's button", "/api/lighting", R"({"panel_lights": true})", true},
+      {"the variable", "/api/variable", R"({"variable": "PANEL_LIGHTS", "value": 0})", false},
+      {"the wheel on the switch panel", "/api/click", R"({"window": 0, "x": 296, "y": 463})", true},
+      {"the side panel's button again", "/api/lighting", R"({"panel_lights": false})", false},
+  };
+  for (const auto& step : steps) {
+    auto r = Post(step.path, step.body);
+    ASSERT_TRUE(r && r->status == 200) << step.how;
+    const json state = State();
+    EXPECT_EQ(state["lighting"]["panel_lights"].get<bool>(), step.lit) << step.how;
+    for (const json& v : state["variables"])
+      if (v["name"] == "PANEL_LIGHTS") EXPECT_EQ(v["value"].get<double>(), step.lit ? 1 : 0) << step.how;
+  }
+}
+
 TEST_F(ViewerServer, PrintsTheAddressItListensOn) {
   EXPECT_EQ(server_->Address(), "http://127.0.0.1:" + std::to_string(port_) + "/");
 }

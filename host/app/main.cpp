@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "app/gallery_command.h"
 #include "app/module_commands.h"
 #include "app/render_command.h"
 #include "app/session.h"
@@ -95,7 +96,13 @@ int main(int argc, char** argv) {
   render->add_option("--frames", request.frames, "write this many frames of the scenario playing");
   render->add_option("--fps", request.fps, "frames per scenario second");
   render->add_flag("--night", request.night, "a dark cockpit");
-  render->add_flag("--lights", request.lights, "panel lights on (at night)");
+  render->add_flag("--lights", request.lights, "the panel lights switch on (they light the panel at night)");
+
+  auto* gallery = app.add_subcommand("gallery", "draw every gauge alone, by day and at night, with a page that shows them");
+  vantor::GalleryRequest gallery_request;
+  gallery->add_option("folder", gallery_request.folder, "the folder for the pictures")->required();
+  gallery->add_option("--page", gallery_request.page, "the Markdown page that shows them");
+  gallery->add_option("--time", gallery_request.time, "the moment of the scenario, in seconds")->capture_default_str();
 
   auto* console = app.add_subcommand("console", "the scriptable test bench: JSON commands, one per line");
 
@@ -125,6 +132,12 @@ int main(int argc, char** argv) {
       if (*window_opt) request.window = window_id;
       vantor::RunRender(request);
       std::cerr << "wrote " << request.output << (request.frames ? " frames" : "") << "\n";
+      return 0;
+    }
+    if (*gallery) {
+      gallery_request.session = session;
+      vantor::RunGallery(gallery_request);
+      std::cerr << "wrote the gauges into " << gallery_request.folder << "\n";
       return 0;
     }
     if (*console) return vantor::RunConsole(std::cin, std::cout);

@@ -8,11 +8,23 @@
 
 #include "render/cairo_ptr.h"
 #include "render/pictures.h"
+#include "vocabulary.h"
 
 namespace vantor {
 namespace {
 
 constexpr int kGap = 16;  // between windows on the whole-panel picture
+// Updates a still picture may take to bring every needle to rest: the
+// slowest needles turn a degree or two per update, and a full turn at one
+// degree is 360; a gauge that never comes to rest stops here.
+constexpr int kSettleUpdates = 1000;
+
+bool AnyGaugeChanged(const Panel& panel) {
+  for (const PanelWindow& w : panel.windows())
+    for (const PlacedGauge& g : w.gauges)
+      if (g.instance->changed()) return true;
+  return false;
+}
 
 void WritePng(cairo_surface_t* s, const std::string& path) {
   if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
@@ -59,8 +71,8 @@ void WriteOne(Panel& panel, const RenderRequest& r, const std::string& path,
       gauge_canvas->Place(g->instance.get(), 0, 0);
     }
     RenderOptions options;
-    options.night = r.night;
-    options.panel_lights = r.lights;
+    options.night = panel.night;
+    options.panel_lights = panel.panel_lights();
     gauge_canvas->Render(options);
     gauge_canvas->WritePng(path);
   } else if (r.window) {
@@ -89,6 +101,11 @@ void Progress(int done, int total) {
 
 }  // namespace
 
+void SettleGauges(Panel& panel) {
+  panel.Update(true);
+  for (int i = 1; i < kSettleUpdates && AnyGaugeChanged(panel); ++i) panel.Update(true);
+}
+
 void RunRender(const RenderRequest& r) {
   if (!(r.fps > 0 && r.fps <= 1000)) throw std::invalid_argument("--fps must be above 0 and at most 1000");
   if (r.frames < 0 || r.frames > 100000) throw std::invalid_argument("--frames must be 0 to 100000");
@@ -100,24 +117,29 @@ void RunRender(const RenderRequest& r) {
     throw std::invalid_argument("the panel has no window " + std::to_string(*r.window));
   if (!r.gauge.empty() && FindGauge(*panel, r.gauge) == nullptr)
     throw std::invalid_argument("the panel places no gauge named \"" + r.gauge + "\"");
+  // --lights turns the panel lights wheel on, over whatever the scenario does with it.
+  if (r.lights) sets.emplace_back(tokenvar::kPanelLights, 1);
   panel->night = r.night;
-  panel->panel_lights = r.lights;
   panel->Seek(r.time);
 
-  auto apply = [&] {
+  auto set = [&] {
     for (auto [id, value] : sets) panel->vars().Set(id, value);
-    panel->Update(true);
   };
   std::unique_ptr<WindowCanvas> gauge_canvas;
   if (r.frames == 0) {
-    apply();
+    // A still picture shows where the needles come to rest; needles that
+    // turn a few degrees per update would be caught on their way there.
+    set();
+    SettleGauges(*panel);
     WriteOne(*panel, r, r.output, gauge_canvas);
     return;
   }
+  // Frames show the needles' own motion, one update per frame.
   panel->Play();
   for (int f = 0; f < r.frames; ++f) {
     if (f > 0) panel->Advance(1.0 / r.fps);
-    apply();
+    set();
+    panel->Update(true);
     WriteOne(*panel, r, FramePath(r.output, f), gauge_canvas);
     if (r.progress) Progress(f + 1, r.frames);
   }

@@ -23,7 +23,12 @@ struct RenderRequest {
   bool progress = true;                 // a progress bar on stderr for frames
 };
 
-// Writes the picture(s); throws with a clear message on any error.
+// Writes the picture(s); throws with a clear message on any error. A still
+// picture shows every needle at rest; frames show them moving as they do.
 void RunRender(const RenderRequest& request);
+
+// Updates every gauge, closed windows' too, until none changes: needles
+// that turn a few degrees per update reach the values they are given.
+void SettleGauges(Panel& panel);
 
 }  // namespace vantor

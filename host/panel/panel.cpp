@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "model/catalogue.h"
+#include "vocabulary.h"
 
 namespace vantor {
 
@@ -191,12 +192,19 @@ void Panel::Update(bool all) {
   }
 }
 
+bool Panel::panel_lights() const {
+  const double wheel = vars_.Get(tokenvar::kPanelLights);
+  return !std::isnan(wheel) && wheel != 0;
+}
+
+void Panel::SetPanelLights(bool on) { vars_.Set(tokenvar::kPanelLights, on ? 1 : 0); }
+
 std::vector<Rect> Panel::Render(uint32_t window_id, bool full) {
   PanelWindow* w = MutableWindow(window_id);
   if (w == nullptr) throw std::out_of_range("the panel has no window " + std::to_string(window_id));
   RenderOptions options;
   options.night = night;
-  options.panel_lights = panel_lights;
+  options.panel_lights = panel_lights();
   for (PlacedGauge& g : w->gauges) w->canvas->SetSelections(g.instance.get(), g.selections);
   return w->canvas->Render(options, full);
 }

@@ -142,9 +142,12 @@ class Panel : public ServiceSink {
   // `all`, for drawing a window that is closed).
   void Update(bool all = false);
 
-  // Lighting for drawing.
+  // Lighting for drawing. The panel lights are the PANEL LIGHTS wheel's
+  // variable: the wheel, its key event, a scenario's track and a viewer's
+  // button all work the one switch, so nothing can show them otherwise.
   bool night = false;
-  bool panel_lights = false;
+  bool panel_lights() const;
+  void SetPanelLights(bool on);
 
   // Draws a window; returns the rectangles that changed (all of it when
   // asked for `full`). A hidden window is drawn all the same.

@@ -188,11 +188,14 @@ void GaugeRenderer::Draw(cairo_t* cr, const GaugeInstance& gauge, const RenderOp
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, gauge.width(), gauge.height());
   cairo_clip(cr);
+  uint32_t parts_flags = 0;
+  for (const ElementState& state : gauge.elements()) parts_flags |= state.element->draw_flags;
   // The state list is in tree order: each parent before its children,
   // children in list order, so later entries lie over earlier ones.
   for (const ElementState& state : gauge.elements()) {
     if (!state.drawn()) continue;
-    const uint32_t flags = state.element->draw_flags;
+    const uint32_t own = state.element->draw_flags;
+    const uint32_t flags = state.parent < 0 ? FaceDrawFlags(own, parts_flags) : own;
     const Brush brush{pictures_, gauge.module(), LightFor(flags, options), (flags & kDrawBlackTransparent) != 0,
                       (flags & kDrawSmooth) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR};
     cairo_save(cr);

@@ -33,6 +33,11 @@ Light LightFor(uint32_t draw_flags, const RenderOptions& options) {
   return Light::Ambient;
 }
 
+uint32_t FaceDrawFlags(uint32_t face_flags, uint32_t parts_flags) {
+  constexpr uint32_t kLamps = kDrawFloodLit | kDrawInstrumentLit;
+  return (face_flags & kLamps) ? face_flags : face_flags | (parts_flags & kLamps);
+}
+
 Tone ToneOf(Light light) {
   switch (light) {
     case Light::Ambient: return {0.20, 0.21, 0.28};     // moonlight through the canopy

@@ -35,6 +35,12 @@ struct Tone {
 };
 
 Light LightFor(uint32_t draw_flags, const RenderOptions& options);
+// The flags a gauge's top-level picture is lit by, given the flags of all
+// of the gauge's elements. A face that carries no lamp flag of its own is
+// the dial or placard its parts sit on (the switch panel under its rockers,
+// the air temperature dial under its needle): the lamps that light the
+// parts light it too, or its lettering would stay in the dark beside them.
+uint32_t FaceDrawFlags(uint32_t face_flags, uint32_t parts_flags);
 Tone ToneOf(Light light);
 // A COLORREF-free colour (0x00RRGGBB) as the light shows it.
 uint32_t Lit(uint32_t rgb, Light light);

@@ -79,7 +79,6 @@ std::vector<std::string> Restore(Panel& panel, const json& state) {
   for (uint32_t id : open)
     if (panel.Window(id) == nullptr) left_out.push_back("window " + std::to_string(id));
   panel.night = night;
-  panel.panel_lights = lights;
   for (uint32_t key : failures) panel.failures().Set(key, true);
   const std::string current = panel.scenario() ? panel.scenario()->path() : "";
   if (scenario_path == current) {
@@ -90,6 +89,9 @@ std::vector<std::string> Restore(Panel& panel, const json& state) {
   } else {
     left_out.push_back("the place in scenario " + Dump(json(scenario_path)));
   }
+  // The lighting entry is the panel lights wheel: after the scenario, which
+  // may turn it, and before the variables, which hold it too and win.
+  panel.SetPanelLights(lights);
   // After the scenario, which writes its own variables when it seeks:
   // what the person set last wins, as it did before the restart.
   for (auto [id, v] : values) panel.vars().Set(id, v);
@@ -110,7 +112,7 @@ json SavedState(Panel& panel) {
           {"version", kVersion},
           {"panel", panel.config().path},
           {"windows", windows},
-          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights}}},
+          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
           {"failures", failures},
           {"scenario",
            {{"path", panel.scenario() ? panel.scenario()->path() : ""},

@@ -562,8 +562,8 @@ void Server::PostLighting(const Request& req, Response& res) {
   json answer;
   simulation_.Run([&](Panel& panel) {
     if (has_night) panel.night = night;
-    if (has_lights) panel.panel_lights = lights;
-    answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights}};
+    if (has_lights) panel.SetPanelLights(lights);
+    answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights()}};
   });
   Reply(res, 200, answer);
 }

@@ -126,7 +126,7 @@ json StateJson(Panel& panel, double dpi) {
           {"windows", windows},
           {"variables", variables},
           {"failures", failures},
-          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights}}},
+          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
           {"scenario", ScenarioJson(panel)}};
 }
 
@@ -143,7 +143,7 @@ json LiveJson(Panel& panel) {
   return {{"time", panel.time()},
           {"playing", panel.playing()},
           {"speed", panel.speed()},
-          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights}}},
+          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
           {"values", values},
           {"failed", panel.failures().keys()},
           {"active", effective.keys()}};

@@ -23,6 +23,11 @@ void DropShadow(cairo_t* cr) { cairo_set_source_rgb(cr, 0.07, 0.07, 0.08); }
 
 enum class Grip { Smooth, Ribbed, Serrated };
 
+// The knobs' legends: the knobs are drawn at two thirds of their size on
+// the default panel, and a legend must stay legible there, so the long
+// names are shortened as knobs often print them.
+constexpr double kLegendSize = 12;
+
 struct LeverKnob {
   int id, width, height;
   Point32 at;  // the slider's position on the gauge
@@ -33,9 +38,9 @@ struct LeverKnob {
 };
 
 constexpr LeverKnob kLeverKnobs[] = {
-    {bitmap::kThrottleKnob, 139, 104, kThrottleKnobAt, kThrottleZone, Byte(40, 40, 43), Grip::Smooth, "THROTTLE"},
+    {bitmap::kThrottleKnob, 139, 104, kThrottleKnobAt, kThrottleZone, Byte(40, 40, 43), Grip::Smooth, "THR"},
     {bitmap::kPropKnob, 73, 107, kPropKnobAt, kPropZone, Byte(34, 78, 176), Grip::Ribbed, "PROP"},
-    {bitmap::kMixtureKnob, 86, 96, kMixtureKnobAt, kMixtureZone, Byte(194, 32, 28), Grip::Serrated, "MIXTURE"},
+    {bitmap::kMixtureKnob, 86, 96, kMixtureKnobAt, kMixtureZone, Byte(194, 32, 28), Grip::Serrated, "MIX"},
 };
 
 // The knob's outline: a rounded block, or one with teeth top and bottom.
@@ -108,7 +113,7 @@ void DrawLeverKnob(Canvas& c, const LeverKnob& k) {
   cairo_rectangle(cr, left, top, kw, 4);
   cairo_fill(cr);
   cairo_restore(cr);
-  art::Label(cr, k.legend, cx, top + kh / 2, 5.6, art::kWhite);
+  art::Label(cr, k.legend, cx, top + kh / 2, FitSize(cr, {k.legend}, kw - 6, kh, kLegendSize), art::kWhite);
 }
 
 // ---------------------------------------------------------------------------
@@ -151,7 +156,7 @@ void DrawCarbHeatKnob(Canvas& c, bool pulled) {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
   cairo_rectangle(cr, cx - kw / 2 + 3, top + 1, kw - 6, 3);
   cairo_fill(cr);
-  Lines(cr, {"CARB", "HEAT"}, cx, top + kh / 2, 6.5, art::kWhite);
+  Lines(cr, {"CARB", "HEAT"}, cx, top + kh / 2, FitSize(cr, {"CARB", "HEAT"}, kw - 6, kh - 4, kLegendSize), art::kWhite);
 }
 
 // ---------------------------------------------------------------------------
@@ -307,8 +312,8 @@ void DrawKeyBezel(Canvas& c) {
     cairo_line_to(cr, cx + 22 * std::sin(a), cy - 22 * std::cos(a));
     cairo_stroke(cr);
     // The end labels are the widest: they stand further out.
-    const double r = k == 0 || k == 4 ? 33 : 29;
-    art::Label(cr, kKeyPositions[k], cx + r * std::sin(a), cy - r * std::cos(a), 5.8, art::kWhite);
+    const double r = k == 0 || k == 4 ? 31 : 29;
+    art::Label(cr, kKeyPositions[k], cx + r * std::sin(a), cy - r * std::cos(a), 6.6, art::kWhite);
   }
   cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
   CylinderGradient(cr, cx - 17, cx + 17, kChrome);

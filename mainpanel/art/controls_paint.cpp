@@ -125,7 +125,7 @@ void WhiteRocker(cairo_t* cr, Box box, bool on, const std::vector<std::string>& 
   const double px = box.x + 3, py = box.y + 3, pw = box.w - 6, ph = box.h - 6;
   Paddle(cr, px, py, pw, ph, on, kIvory);
   // The legend is printed on the upper half, clear of the crease.
-  const double size = FitSize(cr, legend, pw - 4, ph / 2 - 4, 6.0);
+  const double size = FitSize(cr, legend, pw - 4, ph / 2 - 4, 9.0);
   Lines(cr, legend, px + pw / 2, py + ph / 4, size, Byte(40, 40, 46));
   cairo_restore(cr);
 }
@@ -139,8 +139,9 @@ void SplitRocker(cairo_t* cr, Box box, int bat_paddle_width, bool bat_on, bool a
   const double alt_x = box.x + bat_paddle_width + 1, alt_w = box.w - bat_paddle_width - 3;
   Paddle(cr, bat_x, py, bat_w, ph, bat_on, red);
   Paddle(cr, alt_x, py, alt_w, ph, alt_on, red);
-  art::Label(cr, "BAT", bat_x + bat_w / 2, py + ph * 0.27, 5.6, art::kWhite);
-  art::Label(cr, "ALT", alt_x + alt_w / 2, py + ph * 0.27, 5.6, art::kWhite);
+  const double size = FitSize(cr, {"BAT", "ALT"}, std::min(bat_w, alt_w) - 3, ph / 2, 9.0);
+  art::Label(cr, "BAT", bat_x + bat_w / 2, py + ph * 0.27, size, art::kWhite);
+  art::Label(cr, "ALT", alt_x + alt_w / 2, py + ph * 0.27, size, art::kWhite);
   cairo_restore(cr);
 }
 

@@ -46,6 +46,10 @@ constexpr Box kWheel = {1, 1, 28, 60};  // the lower rows lie below its click zo
 constexpr int kStrobeWidth = 37, kStrobeHeight = 36;
 constexpr Box kStrobe = {1, 1, 34, 35};
 
+// The lettering of the panel's own placards: the panel is drawn at four
+// fifths of its size on the default panel, where this is still 8 pixels.
+constexpr double kPlacardSize = 10;
+
 Box Moved(Box b, Point32 by) { return {b.x + by.x, b.y + by.y, b.w, b.h}; }
 
 void DrawSwitchPanel(Canvas& c) {
@@ -54,8 +58,8 @@ void DrawSwitchPanel(Canvas& c) {
 
   // Left: the dimmer wheel for the nav and radio lights, no switch of ours.
   ThumbWheel(cr, {58, 24, 28, 66}, false);
-  Lines(cr, {"NAV", "LIGHT"}, 30, 38, 7.5, art::kMarkWhite);
-  Lines(cr, {"RAD", "LIGHT"}, 30, 76, 7.5, art::kMarkWhite);
+  Lines(cr, {"NAV", "LIGHT"}, 30, 38, kPlacardSize, art::kMarkWhite);
+  Lines(cr, {"RAD", "LIGHT"}, 30, 76, kPlacardSize, art::kMarkWhite);
 
   // The slot the master rocker sits in; it shows when the rocker cannot.
   art::RoundedRectPath(cr, kBatAltRockerAt.x, kBatAltRockerAt.y, kBatAltWidth, kBatAltHeight, 3);
@@ -68,9 +72,11 @@ void DrawSwitchPanel(Canvas& c) {
 
   for (const RockerPicture& r : kRockers) WhiteRocker(cr, RockerBox(r, r.at), false, r.legend);
   ThumbWheel(cr, Moved(kWheel, kPanelWheelAt), false);
-  art::Label(cr, "PANEL LIGHTS", kPanelWheelAt.x + kWheelWidth / 2.0, 104, 7.5, art::kMarkWhite);
-  Lines(cr, {"STROB", "LIGHTS"}, (kStrobeToggleAt.x + kStrobeWidth + c.width() - 3) / 2.0,
-        kStrobeToggleAt.y + kStrobeHeight / 2.0, 7, art::kMarkWhite);
+  art::Label(cr, "PANEL LIGHTS", kPanelWheelAt.x + kWheelWidth / 2.0, 104, kPlacardSize, art::kMarkWhite);
+  // Beside the toggle there is no room for a readable word: the label
+  // stands under it, where the lever never reaches.
+  Lines(cr, {"STROB", "LIGHTS"}, kStrobeToggleAt.x + kStrobeWidth / 2.0, kStrobeToggleAt.y + kStrobeHeight + 14,
+        kPlacardSize, art::kMarkWhite);
 }
 
 struct LampPicture {

@@ -105,6 +105,9 @@ constexpr Rgb kStripShadow = Byte(16, 16, 16);    // below it, to the strip's fo
 constexpr Rgb kDialRim = Byte(96, 98, 102);
 constexpr Rgb kPlateFace = Byte(38, 39, 42);
 constexpr double kDialHalfWidth = 74;
+// The strips are drawn at little more than half their size on the default
+// panel: lettering this large is still 7 to 8 pixels there.
+constexpr double kScaleSize = 13.5, kTitleSize = 12, kTitleStep = 13;
 
 // The strip's lower edge, on the strips and again on the overlay so that
 // the overlay repeats it over the needles' pivots and tails.
@@ -203,11 +206,11 @@ void DrawEngineDial(Canvas& c, const EngineDial& d) {
     const double r = std::hypot(point.x - pivot.x, point.y - pivot.y);
     RadialMark(cr, pivot, angle, r - 10, r + 4, 2.5, kMarkWhite);
     const Spot label = AtRadius(pivot, angle, r + 13);
-    Label(cr, d.labels[i], label.x, label.y, 9.5, kMarkWhite);
+    Label(cr, d.labels[i], label.x, label.y, kScaleSize, kMarkWhite);
   }
-  const double first_line = 62 - 5.5 * d.title.size();
+  const double first_line = 64 - kTitleStep / 2 * (d.title.size() - 1);
   for (size_t i = 0; i < d.title.size(); ++i)
-    Label(cr, d.title[i], pivot.x, first_line + 11 * i, 9, kMarkWhite);
+    Label(cr, d.title[i], pivot.x, first_line + kTitleStep * i, kTitleSize, kMarkWhite);
 }
 
 void DrawStrip(Canvas& c, const std::vector<EngineDial>& dials, const std::vector<int>& plates) {
@@ -290,6 +293,12 @@ void CardLetters(cairo_t* cr, const std::string& text, double cx, double cy) {
   cairo_restore(cr);
 }
 
+// From near black at the window's edge to nearly the card's own face.
+Rgb CompassDrumShade(int column) {
+  const int v = 8 + 4 * column;
+  return Byte(v, v, v + 1);
+}
+
 void DrawCompassArt(ArtBook& book) {
   // The background stays pure black: the compass body is the panel's.
   book.Add(kCompassFaceBitmap, 118, 124);
@@ -319,6 +328,14 @@ void DrawCompassArt(ArtBook& book) {
   Canvas& window = book.Add(kCompassWindowBitmap, kCompassWindowWidth, kCompassHeight);
   window.Fill(kNearBlack);
   window.FillRect(kCompassLubber - 1, 0, 3, kCompassHeight, kWhite);
+  // The card is a drum: at the window's sides it curves away into the
+  // dark, so a sliver of a label passing the edge never shows as a stray
+  // mark beside the one under the lubber line.
+  for (int column = 0; column < kCompassDrumEdge; ++column) {
+    const Rgb shade = CompassDrumShade(column);
+    window.FillRect(column, 0, 1, kCompassHeight, shade);
+    window.FillRect(kCompassWindowWidth - 1 - column, 0, 1, kCompassHeight, shade);
+  }
 }
 
 // ---------------------------------------------------------------------------

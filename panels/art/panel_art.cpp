@@ -49,16 +49,21 @@ void CompassCase(cairo_t* cr, const Rect& g) {
   Screw(cr, g.X(59, bw), g.Y(96, bh), 2.5);
 }
 
-// The deviation card that every compass carries beside it.
+// The deviation card that every compass carries beside it: a column for
+// the row names, wide enough for STEER, then one column per heading.
 void DeviationCard(cairo_t* cr, double x, double y) {
-  cairo_rectangle(cr, x, y, 112, 34);
+  constexpr double kNameWidth = 40, kColumn = 21, kRow = 15, kSize = 9;
+  cairo_rectangle(cr, x, y, kNameWidth + 6 * kColumn + 4, 2 * kRow + 6);
   SetColour(cr, Byte(236, 232, 214));
   cairo_fill(cr);
   const char* rows[][7] = {{"FOR", "N", "30", "60", "E", "120", "150"},
                            {"STEER", "0", "29", "58", "88", "119", "151"}};
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 7; ++c)
-      art::Label(cr, rows[r][c], x + 10 + c * 15.5, y + 10 + r * 14, 7, Byte(20, 20, 20), c == 0);
+  for (int r = 0; r < 2; ++r) {
+    const double cy = y + 3 + kRow * (r + 0.5);
+    art::Label(cr, rows[r][0], x + 2 + kNameWidth / 2, cy, kSize, Byte(20, 20, 20), true);
+    for (int c = 1; c < 7; ++c)
+      art::Label(cr, rows[r][c], x + kNameWidth + kColumn * (c - 0.5), cy, kSize, Byte(20, 20, 20), false);
+  }
 }
 
 // The avionics that the window buttons open, each a small silkscreened
@@ -119,7 +124,9 @@ constexpr LeverSlot kLeverSlots[] = {
 
 void Quadrant(cairo_t* cr, const Rect& g) {
   const double bw = 180, bh = 326;
-  Rect plate{g.X(-8, bw), g.Y(2, bh), g.X(172, bw) - g.X(-8, bw), g.bottom() - g.Y(2, bh)};
+  // The plate closes a little below the slots' ends, so the levers at idle
+  // stand inside it.
+  Rect plate{g.X(-8, bw), g.Y(2, bh), g.X(172, bw) - g.X(-8, bw), g.Y(334, bh) - g.Y(2, bh)};
   Recess(cr, plate, 3);
   cairo_rectangle(cr, plate.x, plate.y, plate.w, plate.h);
   SetColour(cr, Byte(26, 26, 28));
@@ -134,7 +141,7 @@ void Quadrant(cairo_t* cr, const Rect& g) {
 // 49 x 212 strip when cold and comes out to the bottom when pulled.
 void CarbHeatPlate(cairo_t* cr, const Rect& g) {
   const double bw = 49, bh = 212;
-  Slot(cr, g.X(controls::kCarbHeatKnobAt.x + 16, bw), g.Y(8, bh), g.X(6, bw) - g.X(0, bw), g.Y(200, bh));
+  Slot(cr, g.X(controls::kCarbHeatKnobAt.x + 15, bw), g.Y(8, bh), g.X(8, bw) - g.X(0, bw), g.Y(208, bh) - g.Y(8, bh));
   Letter(cr, "PULL", g.X(controls::kCarbHeatKnobAt.x + 19, bw) + 18, g.cy() - 5, 7);
   Letter(cr, "HOT", g.X(controls::kCarbHeatKnobAt.x + 19, bw) + 18, g.cy() + 5, 7);
 }
