@@ -140,13 +140,15 @@ json LiveJson(Panel& panel) {
   json values = json::object();
   for (const VariableInfo& v : VariableCatalogue()) values[std::to_string(v.id)] = Number(panel.vars().Get(v.id));
   const FailureSet effective = InForce(panel);
-  return {{"time", panel.time()},
-          {"playing", panel.playing()},
-          {"speed", panel.speed()},
-          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights}}},
-          {"values", values},
-          {"failed", panel.failures().keys()},
-          {"active", effective.keys()}};
+  json live = {{"time", panel.time()},
+               {"playing", panel.playing()},
+               {"speed", panel.speed()},
+               {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights}}},
+               {"values", values},
+               {"failed", panel.failures().keys()},
+               {"active", effective.keys()}};
+  if (const LiveLink* link = panel.link()) live["link"] = LinkStateName(link->State());
+  return live;
 }
 
 json HitMapJson(const Panel& panel, uint32_t window_id) {
