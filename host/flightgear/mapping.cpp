@@ -298,7 +298,7 @@ std::string MappingMarkdown() {
     out << " | " << kConversionNames[static_cast<int>(row.conversion)] << " | " << row.a << " | " << row.b << " | "
         << (row.writes ? "yes" : "") << " |\n";
   }
-  out << "\nKept by the host (FlightGear's c172p has no counterpart):\n\n";
+  out << "\nLeft to the host's own models:\n\n";
   for (const VariableInfo& v : VariableCatalogue())
     if (std::none_of(std::begin(kRows), std::end(kRows), [&](const PropertyRow& r) { return r.var == v.id; }))
       out << "- " << v.name << "\n";

@@ -156,6 +156,8 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
   json areas = json::array();
   json help = json::object();
   for (const HitArea& a : panel.HitMap(window_id)) {
+    const auto& children = w->gauges[a.gauge].mouse->children();
+    const uint32_t event = a.child >= 0 ? children[static_cast<size_t>(a.child)].rect->key_event : 0;
     areas.push_back({{"x", a.rect.x},
                      {"y", a.rect.y},
                      {"w", a.rect.width},
@@ -163,6 +165,7 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
                      {"gauge", w->gauges[a.gauge].placement->gauge},
                      {"gauge_index", a.gauge},
                      {"child", a.child},
+                     {"event", event},
                      {"cursor", a.cursor},
                      {"help", a.help_id},
                      {"flags", a.mouse_flags}});
