@@ -77,7 +77,8 @@ LD_PRELOAD="$work/loopback-bind.so${LD_PRELOAD:+:$LD_PRELOAD}" /usr/games/fgfs "
 pids+=($!)
 echo "FlightGear is starting (20 to 40 s; its log: $work/fgfs.log), property server on 127.0.0.1:$fg_port"
 if [ "$fgfs_only" = false ]; then
-  build/release/host/vantor-panel serve --port "$port" --flightgear "$fg_port" &
+  # FlightGear's values win at every connection: nothing of the panel's is worth keeping.
+  build/release/host/vantor-panel serve --port "$port" --flightgear "$fg_port" --state none &
   pids+=($!)
   echo "Open the panel in a browser once it prints its address; the FlightGear badge turns to 'connected' when the aircraft is ready."
 fi

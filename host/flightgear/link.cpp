@@ -161,7 +161,6 @@ void Link::Take(VariableStore& vars) {
 }
 
 void Link::Run() {
-  bool connected_once = false;
   while (!stopping_) {
     std::string error;
     int fd = -1;
@@ -183,10 +182,10 @@ void Link::Run() {
         if (connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
           error = ErrnoText("connect");
         } else {
-          pollfd p{fd, POLLOUT, 0};
+          pollfd p[2] = {{fd, POLLOUT, 0}, {wake_[0], POLLIN, 0}};  // stopping cuts the wait short
           int so_error = 0;
           socklen_t len = sizeof so_error;
-          if (poll(&p, 1, 1000) != 1) error = "connect: no answer within 1 s";
+          if (poll(p, 2, 1000) < 1 || !(p[0].revents & (POLLOUT | POLLERR | POLLHUP))) error = "connect: no answer within 1 s";
           else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &so_error, &len) != 0 || so_error != 0)
             error = std::string("connect: ") + std::strerror(so_error);
           else break;
@@ -208,12 +207,11 @@ void Link::Run() {
       }
       Serve(fd);
       close(fd);
-      connected_once = true;
     }
     {
       std::lock_guard lock(mutex_);
       if (!error.empty()) stats_.last_error = error;
-      if (connected_once) state_ = LinkState::Lost;
+      if (state_ == LinkState::Connected) state_ = LinkState::Lost;
       values_batch_ = 0;
     }
     pollfd p{wake_[0], POLLIN, 0};
@@ -244,7 +242,6 @@ void Link::Serve(int fd) {
       for (const PropertyWrite& w : queued_) {
         pending += "set " + w.property + " " + w.value + "\r\n";
         if (const int p = IndexOf(w.property); p >= 0) written_[p] = next_batch_;
-        ++stats_.writes;
       }
       queued_.clear();
     }
@@ -319,9 +316,6 @@ bool Link::Answer(const std::string& line) {
     values_.swap(answers_);
     values_batch_ = batch;
     ++stats_.batches;
-    stats_.missing.clear();
-    for (size_t i = 0; i < properties.size(); ++i)
-      if (values_[i].empty()) stats_.missing.push_back(properties[i]);
     state_ = LinkState::Connected;
   } else {
     stats_.dropped += skipped + 1;

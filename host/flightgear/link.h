@@ -39,8 +39,6 @@ struct LinkStats {
   uint64_t batches = 0;        // taken whole
   uint64_t dropped = 0;        // thrown away: wrong count of answers
   uint64_t connections = 0;    // made, including the first
-  uint64_t writes = 0;         // property writes sent
-  std::vector<std::string> missing;  // properties FlightGear answered empty in the last batch
   std::string last_error;      // why the last connection ended or failed
 };
 
@@ -81,7 +79,6 @@ class Link : public LiveLink {
   // tells the panel's own changes from FlightGear's.
   std::vector<double> left_;
   std::vector<bool> has_left_;
-  uint64_t taken_connection_ = 0;  // the connection the panel's rows were last taken from
 
   // The thread's side.
   std::vector<uint64_t> in_flight_;  // batch numbers sent and not answered, oldest first
