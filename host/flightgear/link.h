@@ -28,7 +28,9 @@ struct LinkOptions {
   std::string host = "127.0.0.1";
   int port = 5501;
   double batches_per_second = 40;
-  std::chrono::milliseconds answer_timeout{2000};  // longer without an answer: the connection is dead
+  // Longer without an answer: the connection is dead. FlightGear stalls for
+  // about 2 s now and then (the c172p's GPS loading its cities at start).
+  std::chrono::milliseconds answer_timeout{5000};
   std::chrono::milliseconds retry{300};           // between attempts to connect
 };
 

@@ -226,6 +226,9 @@ class FlightGearEndToEnd : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] {
       return properties_.Get("/sim/signals/fdm-initialized") == "true" && properties_.Get("/nasal/c172p/loaded") == "true";
     }, 240s, 1s)) << "FlightGear did not get ready; see build/flightgear/fgfs.log";
+    // The c172p's scripts reset its switches as it starts, then its primer 5 s
+    // later, and its GPS stalls the simulator for seconds loading cities.
+    std::this_thread::sleep_for(10s);
     int listening = 0;
     for (const std::string& open : ListeningBeyondLoopback("fgfs", &listening)) ADD_FAILURE() << "FlightGear listens beyond this machine: " << open;
     EXPECT_GE(listening, 1) << "ss shows no listening socket of fgfs";
@@ -254,7 +257,8 @@ TEST_F(FlightGearEndToEnd, ThePanelStartsTheEngineTunesTheRadioAndFollowsTheAirc
 
   // Battery on.
   panel.Click(0, battery.x, battery.y);
-  EXPECT_TRUE(Eventually([&] { return properties_.Get("/controls/switches/master-bat") == "true"; }, 5s));
+  ASSERT_TRUE(Eventually([&] { return properties_.Get("/controls/switches/master-bat") == "true"; }, 5s))
+      << "the panel shows BATTERY_SWITCH " << panel.Variable("BATTERY_SWITCH");
 
   // The levers: a click tells which one it is; dragging sets it.
   double mixture = -1, throttle = -1;
