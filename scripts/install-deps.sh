@@ -22,6 +22,9 @@ packages=(
   g++-mingw-w64-x86-64   # their 64-bit twins and the Windows host that runs them in the tests
   binutils-mingw-w64     # windres (bitmap and version resources) and the Windows linker
   wine64                 # runs the 64-bit Windows host and its tests here, headless
+  flightgear flightgear-data-all  # the simulator the panel links to (fly-flightgear.sh, the end-to-end test)
+  xvfb                   # a screen for FlightGear where there is none
+  iproute2               # ss: the end-to-end test checks FlightGear listens on this machine only
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the
 # optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the viewer's page in Chromium against the optimised build, and a minute of
+# the viewer's page in Chromium against the optimised build, the panel
+# flying a real FlightGear (headless) after the optimised build's tests, and a minute of
 # fuzzing for each of the host's readers. The Windows module files are
 # cross-built after the optimised build (whose art they carry), checked by its
 # tests, and their 64-bit twins run under wine64.
@@ -26,8 +27,10 @@ for preset in release sanitize; do
   fi
   echo "== $preset tests"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs" -LE flightgear
   if [ "$preset" = release ]; then
+    echo "== FlightGear end-to-end (a real fgfs, headless: two to three minutes)"
+    ctest --preset release -L flightgear
     echo "== windows-x86_64 tests (wine64)"
     # The prefix is made once, before the two wine tests start in parallel.
     scripts/wine.sh "$PWD/build/windows-x86_64/wine" wineboot --init >/dev/null 2>&1

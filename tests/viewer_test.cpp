@@ -707,6 +707,7 @@ TEST_F(ViewerServer, HitMapGivesCursorsHelpAndActions) {
     if (a["gauge"] != "RadioComNav1" || a["cursor"] != 1 || x > 90 || x + w <= 90 || y > 200 || y + h <= 200) continue;
     raise = true;
     EXPECT_EQ(a["flags"], 0x20200000);
+    EXPECT_EQ(a["event"], keyevent::kCom1MhzUp);  // what a click there sends
     EXPECT_EQ(map["help"][std::to_string(a["help"].get<uint32_t>())], std::string(HelpText(42768)));
   }
   EXPECT_TRUE(raise);

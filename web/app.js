@@ -26,6 +26,16 @@ function setConnection(state) {
   $('lost').hidden = !lost;
 }
 
+// The link to FlightGear, when the server was started with one: connected,
+// waiting (not yet) or lost (gone, being looked for again).
+function showSimulator(link) {
+  const s = $('simulator');
+  s.hidden = !link;
+  if (!link || s.dataset.state === link) return;
+  s.dataset.state = link;
+  s.textContent = `FlightGear: ${link}`;
+}
+
 const RETRY_MS = 2000;
 
 // The panel's state, asked for until the server answers.
@@ -102,7 +112,10 @@ async function start() {
       side.setLayout(l);
     },
     frame: (frame) => view.drawFrame(frame),
-    live: (live) => side.live(live),
+    live: (live) => {
+      side.live(live);
+      showSimulator(live.link);
+    },
   }, (connection) => {
     if (connection === 'live' && lost) {
       location.reload();

@@ -11,7 +11,7 @@
 #include "app/render_command.h"
 #include "app/session.h"
 #include "core/module.h"
-#include "app/module_commands.h"
+#include "flightgear/link.h"
 #include "inspect/json_fields.h"
 #include "viewer/qr.h"
 #include "viewer/saved_state.h"
@@ -37,7 +37,7 @@ int List(const vantor::SessionOptions& options) {
 // Runs the viewer until SIGINT or SIGTERM. The signals are blocked before
 // any thread starts, so every thread inherits the block and only this one
 // takes them, with sigwait, outside any signal handler.
-int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options) {
+int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options, const std::string& flightgear) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -45,7 +45,13 @@ int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions o
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a browser that leaves mid-write is no reason to stop
   const std::string bind = options.bind, state_file = options.state_file;
-  vantor::viewer::Server server(vantor::OpenSession(session), std::move(options));
+  auto panel = vantor::OpenSession(session);
+  if (!flightgear.empty()) {
+    const vantor::flightgear::LinkOptions link = vantor::flightgear::ParseAddress(flightgear);
+    std::cout << "Linked to FlightGear's property server at " << link.host << ":" << link.port << std::endl;
+    panel->SetLink(std::make_unique<vantor::flightgear::Link>(link));
+  }
+  vantor::viewer::Server server(std::move(panel), std::move(options));
   server.Start();
   const auto links = server.SharedLinks();
   if (links.control.empty()) {
@@ -117,6 +123,10 @@ int main(int argc, char** argv) {
   serve->add_option("--dpi", serve_options.dpi, "your screen's dots per inch, for the true-size view")
       ->check(CLI::Range(30.0, 1200.0))
       ->capture_default_str();
+  std::string flightgear;
+  serve->add_option("--flightgear", flightgear,
+                    "[HOST:]PORT of a FlightGear property server (--telnet=socket,bi,60,127.0.0.1,PORT,tcp); "
+                    "its aircraft then drives the panel, and the panel's switches drive it. Plays no scenario unless --scenario names one");
   std::string state_file = vantor::viewer::DefaultStatePath();
   serve->add_option("--state", state_file, "the file that keeps switches, windows and the rest across restarts; none: keep nothing")
       ->capture_default_str();
@@ -143,7 +153,9 @@ int main(int argc, char** argv) {
     if (*console) return vantor::RunConsole(std::cin, std::cout);
     if (*serve) {
       serve_options.state_file = state_file == "none" ? "" : state_file;
-      return Serve(session, serve_options);
+      // A scenario would fight the simulator over the switches.
+      if (!flightgear.empty() && session.scenario.empty()) session.scenario = "none";
+      return Serve(session, serve_options, flightgear);
     }
     if (*list && !list_files.empty()) {
       vantor::ListModuleFiles(list_files, std::cout);

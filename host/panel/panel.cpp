@@ -152,9 +152,11 @@ void Panel::Step() {
     scenario_ahead_ = 0;
   }
   avionics_.Tick(AircraftSystems::kStepSeconds);
+  if (link_) link_->Send(vars_);  // the key springing back from START
   aircraft_.Step(failures_);
   // A track on a variable the model computes overrides it.
   if (scripted) scenario_->Apply(time_, vars_);
+  if (link_) link_->Take(vars_);
 }
 
 void Panel::Advance(double seconds) {
@@ -171,6 +173,7 @@ void Panel::Advance(double seconds) {
     MoveScenario(pending_ - scenario_ahead_);
     scenario_ahead_ = pending_;
     scenario_->Apply(time_, vars_);
+    if (link_) link_->Take(vars_);
   }
   for (PanelWindow& w : windows_)
     for (PlacedGauge& g : w.gauges)
@@ -461,6 +464,7 @@ ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags)
 int32_t Panel::TriggerKeyEvent(uint32_t key_event, uint32_t value) {
   if (recording_) recording_->key_events.emplace_back(key_event, value);
   avionics_.KeyEvent(key_event, value);
+  if (link_) link_->Send(vars_);
   return 0;
 }
 

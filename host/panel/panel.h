@@ -28,6 +28,7 @@
 #include "core/services.h"
 #include "core/variables.h"
 #include "model/avionics.h"
+#include "model/live_link.h"
 #include "render/window_canvas.h"
 #include "scenario/scenario.h"
 
@@ -108,6 +109,10 @@ class Panel : public ServiceSink {
   FailureSet& failures() { return failures_; }  // the person's; power failures are added on update
   Avionics& avionics() { return avionics_; }
   AircraftSystems& aircraft() { return aircraft_; }
+  // A live simulator: while attached, the values it supplies win over the
+  // models' and the scenario's, and what the person changes goes to it.
+  void SetLink(std::unique_ptr<LiveLink> link) { link_ = std::move(link); }
+  const LiveLink* link() const { return link_.get(); }
   // The person's failures with those the systems model sets (key 21).
   FailureSet EffectiveFailures() const;
 
@@ -199,6 +204,7 @@ class Panel : public ServiceSink {
   FailureSet failures_;
   Avionics avionics_;
   AircraftSystems aircraft_;
+  std::unique_ptr<LiveLink> link_;
   std::shared_ptr<GaugeRenderer> renderer_;
   std::vector<PanelWindow> windows_;
 

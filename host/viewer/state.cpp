@@ -140,13 +140,15 @@ json LiveJson(Panel& panel) {
   json values = json::object();
   for (const VariableInfo& v : VariableCatalogue()) values[std::to_string(v.id)] = Number(panel.vars().Get(v.id));
   const FailureSet effective = InForce(panel);
-  return {{"time", panel.time()},
-          {"playing", panel.playing()},
-          {"speed", panel.speed()},
-          {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
-          {"values", values},
-          {"failed", panel.failures().keys()},
-          {"active", effective.keys()}};
+  json live = {{"time", panel.time()},
+               {"playing", panel.playing()},
+               {"speed", panel.speed()},
+               {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
+               {"values", values},
+               {"failed", panel.failures().keys()},
+               {"active", effective.keys()}};
+  if (const LiveLink* link = panel.link()) live["link"] = LinkStateName(link->State());
+  return live;
 }
 
 json HitMapJson(const Panel& panel, uint32_t window_id) {
@@ -159,6 +161,8 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
       const PanelWindow* target = panel.Window(c.id);
       windows.push_back({{"op", c.op}, {"window", c.id}, {"title", target ? target->config->title : ""}});
     }
+    const auto& children = w->gauges[a.gauge].mouse->children();
+    const uint32_t event = a.child >= 0 ? children[static_cast<size_t>(a.child)].rect->key_event : 0;
     areas.push_back({{"x", a.rect.x},
                      {"y", a.rect.y},
                      {"w", a.rect.width},
@@ -166,6 +170,7 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
                      {"gauge", w->gauges[a.gauge].placement->gauge},
                      {"gauge_index", a.gauge},
                      {"child", a.child},
+                     {"event", event},
                      {"cursor", a.cursor},
                      {"help", a.help_id},
                      {"flags", a.mouse_flags},

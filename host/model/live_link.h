@@ -1,0 +1,34 @@
+// A running flight simulator feeding the panel. While a link is attached
+// the simulator owns the variables it supplies: the panel hands it what
+// the person changed (key events, the key springing back from START) and
+// then lets the simulator's latest values win over its own models and the
+// scenario.
+#pragma once
+
+#include <string_view>
+
+#include "core/variables.h"
+
+namespace vantor {
+
+enum class LinkState {
+  Waiting,    // not connected yet: the host's own models fly the panel
+  Connected,  // values are arriving
+  Lost,       // was connected, the simulator went away; trying again
+};
+
+std::string_view LinkStateName(LinkState state);  // "waiting", "connected", "lost"
+
+class LiveLink {
+ public:
+  virtual ~LiveLink() = default;
+  // Called after the host changed variables (key events, time passing for
+  // the switches): what changed since the last Take goes to the simulator.
+  virtual void Send(const VariableStore& vars) = 0;
+  // Called after the host's models and scenario have run: the simulator's
+  // latest values overwrite theirs.
+  virtual void Take(VariableStore& vars) = 0;
+  virtual LinkState State() const = 0;
+};
+
+}  // namespace vantor
