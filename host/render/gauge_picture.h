@@ -1,6 +1,11 @@
 // One placed gauge's picture at its placed pixel size, kept up to date
-// with the gauge's updates at the least cost: its static layers drawn
-// once, later changes redrawn only where they show.
+// with the gauge's updates at the least cost. The elements below the
+// first one that moves are drawn once into a picture of their own; a later
+// change redraws only the rectangle it touches, from that picture and the
+// elements above it. A move smaller than a quarter of a picture pixel
+// where it reaches farthest (a needle's tip, a slider's travel, a card's
+// rim) is not a change: the picture keeps what it showed until the
+// element has moved far enough to be seen to move.
 #pragma once
 
 #include <cairo.h>
@@ -33,13 +38,23 @@ class GaugePicture {
   int height() const { return height_; }
 
  private:
+  bool MovedVisibly(const ElementState& shown, const ElementState& now);
+  Rect InPicture(const Area& area) const;
+  void DrawStill();
+  void Redraw(const Rect& area);
+
   std::shared_ptr<GaugeRenderer> renderer_;
   const GaugeInstance* gauge_;
   int width_, height_;
+  double scale_x_ = 1, scale_y_ = 1;  // picture pixels per gauge pixel
   SurfacePtr picture_;
-  bool opaque_ = false;
+  SurfacePtr still_;      // the elements below first_moving_; null when there are none
+  size_t first_moving_ = 0;
+  std::vector<ElementState> shown_;  // each element as the picture shows it
+  PlacedPictures placed_;
+  RenderOptions options_;
   bool drawn_ = false;
-  RenderOptions last_options_;
+  bool opaque_ = false;
 };
 
 }  // namespace vantor
