@@ -69,6 +69,8 @@ Rect GaugePicture::Update(const RenderOptions& options) {
     first_moving_ = 0;
     while (first_moving_ < now.size() && now[first_moving_].element->kind == kStaticImage) ++first_moving_;
     if (!drawable) return whole;
+    turn_reach_.clear();
+    for (const ElementState& state : now) turn_reach_.push_back(Reach(state));
     DrawStill();
     Redraw(whole);
     opaque_ = Opaque(picture_.get(), whole);
@@ -80,7 +82,7 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   Area touched;
   size_t lowest = now.size();
   for (size_t i = 0; i < now.size(); ++i) {
-    if (!MovedVisibly(shown_[i], now[i])) continue;
+    if (!MovedVisibly(i, now[i])) continue;
     touched = touched.Union(renderer_->Extent(module, shown_[i], options_))
                   .Union(renderer_->Extent(module, now[i], options_));
     shown_[i] = now[i];
@@ -100,24 +102,31 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   return area;
 }
 
-bool GaugePicture::MovedVisibly(const ElementState& shown, const ElementState& now) {
+double GaugePicture::Reach(const ElementState& state) {
+  const Element& e = *state.element;
+  if (e.kind != kNeedle && e.kind != kSprite) return 0;
+  // The needle's picture as it lies unturned, or the window the sprite's
+  // texture turns behind: its farthest corner is where a turn shows most.
+  ElementState unturned = state;
+  unturned.angle = 0;
+  unturned.hidden = false;
+  unturned.failure = FailureEffect::None;
+  const Area box = renderer_->Extent(gauge_->module(), unturned, options_);
+  const Point32 centre = e.kind == kNeedle ? e.position : e.pivot;
+  return Farthest(box, centre.x + 0.5, centre.y + 0.5) * kRadians * std::max(scale_x_, scale_y_);
+}
+
+bool GaugePicture::MovedVisibly(size_t i, const ElementState& now) const {
+  const ElementState& shown = shown_[i];
   if (shown.drawn() != now.drawn() || shown.failure != now.failure) return true;
   if (!now.drawn()) return false;
   if (shown.frame != now.frame || shown.text != now.text) return true;
-  const Element& e = *now.element;
   const double scale = std::max(scale_x_, scale_y_);
-  switch (e.kind) {
-    case kNeedle: {
-      const Area box = renderer_->Extent(gauge_->module(), shown, options_);
-      const double reach = Farthest(box, e.position.x + 0.5, e.position.y + 0.5) * kRadians * scale;
-      return Moved(shown.angle, now.angle, reach);
-    }
-    case kSprite: {
-      const Area window = renderer_->Extent(gauge_->module(), shown, options_);
-      const double reach = Farthest(window, e.pivot.x + 0.5, e.pivot.y + 0.5) * kRadians * scale;
-      if (Moved(shown.rotation, now.rotation, reach)) return true;
+  switch (now.element->kind) {
+    case kNeedle: return Moved(shown.angle, now.angle, turn_reach_[i]);
+    case kSprite:
+      if (Moved(shown.rotation, now.rotation, turn_reach_[i])) return true;
       [[fallthrough]];
-    }
     case kSlider:
     case kMovingImage:
       return Moved(shown.offset_x, now.offset_x, scale) || Moved(shown.offset_y, now.offset_y, scale);

@@ -38,7 +38,10 @@ class GaugePicture {
   int height() const { return height_; }
 
  private:
-  bool MovedVisibly(const ElementState& shown, const ElementState& now);
+  // Picture pixels that the element's farthest point travels per degree
+  // it turns; 0 for elements that do not turn.
+  double Reach(const ElementState& state);
+  bool MovedVisibly(size_t index, const ElementState& now) const;
   Rect InPicture(const Area& area) const;
   void DrawStill();
   void Redraw(const Rect& area);
@@ -51,6 +54,7 @@ class GaugePicture {
   SurfacePtr still_;      // the elements below first_moving_; null when there are none
   size_t first_moving_ = 0;
   std::vector<ElementState> shown_;  // each element as the picture shows it
+  std::vector<double> turn_reach_;   // Reach of each element
   PlacedPictures placed_;
   RenderOptions options_;
   bool drawn_ = false;
