@@ -2,6 +2,7 @@
 //   BM_Redraw/<gauge>   drawn afresh (what a change of lighting costs)
 //   BM_Cruise/<gauge>   kept up to date while the flight plays on at cruise,
 //                       one panel update every 1/30 s (what a frame costs)
+//   BM_HsiTurn          the HSI's card turning a degree a frame
 // The HSI of the main window is the costliest gauge; its figures lead.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "app/session.h"
 #include "render/gauge_picture.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -54,6 +56,22 @@ void BM_Cruise(benchmark::State& state, const vantor::PlacedGauge* g) {
   state.counters["redrawn"] = benchmark::Counter(double(redrawn) / double(state.iterations()));
 }
 
+// The HSI's card turns a degree a frame, as in a standard-rate turn: the
+// card, the needles over it and the course deviation bar are redrawn.
+void BM_HsiTurn(benchmark::State& state, const vantor::PlacedGauge* g) {
+  Panel& panel = TheTestPanel();
+  vantor::GaugePicture picture(renderer, g->instance.get(), g->rect.width, g->rect.height);
+  picture.Update({});
+  double heading = panel.vars().Get(tokenvar::kGyroHeading);
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel.vars().Set(tokenvar::kGyroHeading, heading += 1);
+    panel.Update(true);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(picture.Update({}));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
   std::vector<const vantor::PlacedGauge*> gauges;
   for (const auto& g : main.gauges) gauges.push_back(&g);
   std::stable_partition(gauges.begin(), gauges.end(), [](auto* g) { return g->instance->name() == "hsi"; });
+  benchmark::RegisterBenchmark("BM_HsiTurn", BM_HsiTurn, gauges.front())->Unit(benchmark::kMicrosecond)->Iterations(300);
   for (const auto* g : gauges) {
     const std::string name = g->instance->name();
     benchmark::RegisterBenchmark(("BM_Redraw/" + name).c_str(), BM_Redraw, g)->Unit(benchmark::kMicrosecond);

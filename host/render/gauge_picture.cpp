@@ -64,10 +64,9 @@ Rect GaugePicture::Update(const RenderOptions& options) {
     drawn_ = true;
     options_ = options;
     shown_ = now;
-    // Until something is seen to move, only the pictures that never move
-    // by themselves count as still.
-    first_moving_ = 0;
-    while (first_moving_ < now.size() && now[first_moving_].element->kind == kStaticImage) ++first_moving_;
+    // Every element counts as still until it is seen to change: a
+    // gauge's faces and the lamps that stay dark are drawn only once.
+    first_moving_ = now.size();
     if (!drawable) return whole;
     turn_reach_.clear();
     for (const ElementState& state : now) turn_reach_.push_back(Reach(state));
