@@ -907,6 +907,10 @@ TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
   auto gauge = hsi.NewInstance("hsi");
   hsi.Update(*gauge);
   SurfacePtr normal = Draw(*gauge);
+  // Kept up to date through every value, at a size that scales it.
+  GaugePicture kept(std::make_shared<GaugeRenderer>(), gauge.get(), gauge->width() / 2, gauge->height() / 2);
+  kept.Update({});
+  const uint32_t kept_corner = PixelAt(kept.surface(), 2, 2);
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   for (uint32_t id : {0x54u, 0x356u, 0x357u, 0x28u, 0x352u, 0x6Bu, 0x2Du})
     for (double v : {1e300, -1e300, inf, -inf, nan}) {
@@ -915,6 +919,9 @@ TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
       SurfacePtr drawn = Draw(*gauge);  // expects Cairo's status to stay clean
       // The bezel's corner lies outside every moving part.
       EXPECT_EQ(PixelAt(drawn.get(), 5, 5), PixelAt(normal.get(), 5, 5)) << std::hex << id << " = " << v;
+      const Rect changed = kept.Update({});
+      EXPECT_EQ(changed.Intersect({0, 0, kept.width(), kept.height()}), changed) << std::hex << id << " = " << v;
+      EXPECT_EQ(PixelAt(kept.surface(), 2, 2), kept_corner) << std::hex << id << " = " << v;
       hsi.sink().vars.Set(id, 0);
     }
 }
