@@ -35,9 +35,13 @@ Panel& TheTestPanel() {
 auto renderer = std::make_shared<vantor::GaugeRenderer>();
 
 void BM_Redraw(benchmark::State& state, const vantor::PlacedGauge* g) {
+  vantor::GaugePicture picture(renderer, g->instance.get(), g->rect.width, g->rect.height);
+  vantor::RenderOptions options;
   for (auto _ : state) {
-    vantor::GaugePicture picture(renderer, g->instance.get(), g->rect.width, g->rect.height);
-    benchmark::DoNotOptimize(picture.Update({}));
+    // By day the panel lights change nothing to the eye, but a change of
+    // options draws the whole gauge again.
+    options.panel_lights = !options.panel_lights;
+    benchmark::DoNotOptimize(picture.Update(options));
   }
 }
 

@@ -151,7 +151,7 @@ void GaugePicture::DrawStill() {
   ContextPtr context = DrawOn(still_.get());
   cairo_scale(context.get(), scale_x_, scale_y_);
   for (size_t i = 0; i < first_moving_; ++i)
-    renderer_->DrawElement(context.get(), gauge_->module(), shown_[i], options_);
+    renderer_->DrawElement(context.get(), gauge_->module(), shown_[i], options_, &placed_);
 }
 
 void GaugePicture::Redraw(const Rect& area) {
