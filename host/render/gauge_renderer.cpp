@@ -153,13 +153,11 @@ void ThroughWindow(cairo_t* cr, const Brush& b, const Element& e, DrawPicture dr
   cairo_save(cr);
   draw_picture();
   cairo_restore(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-  cairo_mask(cr, FixedPattern(cr, b, shows, 0, 0, kWindowEdgeFilter).get());
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  PaintFixed(cr, b, over, 0, 0);
+  // The picture goes through the window's see-through part straight onto
+  // what lies below, and the window's own marks over it.
   cairo_pop_group_to_source(cr);
-  cairo_paint(cr);
+  cairo_mask(cr, FixedPattern(cr, b, shows, 0, 0, kWindowEdgeFilter).get());
+  PaintFixed(cr, b, over, 0, 0);
 }
 
 Area WindowExtent(const Brush& b, const Element& e) {
