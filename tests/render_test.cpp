@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "render/gauge_picture.h"
 #include "render/gauge_renderer.h"
 #include "render/text.h"
 #include "render/window_canvas.h"
@@ -795,6 +799,171 @@ TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall
 }
 
 // ---------------------------------------------------------------------------
+// Pictures kept up to date
+
+// A picture of a gauge at a placed size, drawn afresh from its last update.
+SurfacePtr Fresh(const std::shared_ptr<GaugeRenderer>& renderer, const GaugeInstance& gauge, int width, int height,
+                 const RenderOptions& options) {
+  GaugePicture picture(renderer, &gauge, width, height);
+  picture.Update(options);
+  SurfacePtr copy = NewImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+  ContextPtr context = DrawOn(copy.get());
+  cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(context.get(), picture.surface(), 0, 0);
+  cairo_paint(context.get());
+  context.reset();
+  cairo_surface_flush(copy.get());
+  return copy;
+}
+
+// Cairo hands Pixman a turned picture's transform as a whole-pixel offset
+// and a remainder taken about the middle of the area being drawn, so a
+// needle or card redrawn in part rounds a few of its pixels differently
+// from the same needle drawn whole: by a step or two out of 255.
+constexpr int kRoundingSteps = 2;
+
+// Pixels that differ by more than rounding in some channel.
+int Differences(cairo_surface_t* a, cairo_surface_t* b) {
+  int differences = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
+      if (!Close(PixelAt(a, x, y), PixelAt(b, x, y), kRoundingSteps)) ++differences;
+  return differences;
+}
+
+TEST(RenderKeptPicture, StepByStepShowsWhatAFreshDrawingOfTheSameStateShows) {
+  struct Setting {
+    uint32_t var;
+    double value;
+  };
+  struct Step {
+    std::vector<Setting> settings;
+    std::set<int> selections;  // the gauge's own highlights
+  };
+  struct Case {
+    const char* module;
+    const char* gauge;
+    std::vector<Setting> start;
+    std::vector<Step> steps;
+  };
+  using namespace tokenvar;
+  const std::vector<Case> cases = {
+      {"Vantorhsi", "hsi", {{kGyroHeading, 90}, {kHsiGlideslopeValid, 1}},
+       {{{{kGyroHeading, 93}}},                      // the card turns a little
+        {{{kHsiCourse, 40}}},                        // course pointer
+        {{{kHsiHeadingBug, 120}, {kNav1CdiDeviation, 30}}},
+        {{{kHsiGlideslopeDeviation, 0.4}}},          // glideslope pointer slides
+        {{{kHsiGlideslopeValid, 0}}}}},              // the glideslope flag drops into view
+      {"Vantor3", "Vor2rpm", {},
+       {{{{kNav2Obs, 30}}},                          // VOR card
+        {{{kNav2CdiDeviation, -40}, {kNav2ToFrom, 1}}},
+        {{{kNav2Obs, 32}}}}},
+      {"Vantor3", "Egt", {{kExhaustGasTemperature, 1500}}, {{{{kExhaustGasTemperature, 1560}}}}},
+      {"Vantor2", "Warning", {}, {{{{kLowVoltageWarning, 1}}}, {{{kLowVacuumWarning, 1}}}}},  // lamps light
+      {"Vantor2", "Wiskey", {{kMagneticCompassHeading, 100}}, {{{{kMagneticCompassHeading, 104}}}}},
+      {"Vantor2", "EngineL", {{kOilTemperature, 600}}, {{{{kOilTemperature, 640}}}}},
+      {"Radios", "RadioComNav1", {{kCom1ActiveFrequency, 0x1800}},
+       {{{{kCom1ActiveFrequency, 0x1805}}},          // one digit
+        {{}, {4}}}},                                 // its selection lights
+      {"Radios", "RadioTrans", {{kTransponderCode, 0x1200}}, {{{{kTransponderCode, 0x1201}}}}},
+  };
+  for (const Case& c : cases) {
+    for (double scale : {1.0, 0.5, 2.0}) {
+      TestModule module(c.module);
+      for (uint32_t id : {kTransponderCode, kAdfFrequency, kCom1ActiveFrequency, kNav1ActiveFrequency})
+        module.sink().vars.DeclareForm(id, VarForm::U32);
+      for (const Setting& s : c.start) module.sink().vars.Set(s.var, s.value);
+      auto gauge = module.NewInstance(c.gauge);
+      module.Update(*gauge);
+      const int width = int(std::lround(gauge->width() * scale)), height = int(std::lround(gauge->height() * scale));
+      auto renderer = std::make_shared<GaugeRenderer>();
+      GaugePicture kept(renderer, gauge.get(), width, height);
+      EXPECT_EQ(kept.Update({}), (Rect{0, 0, width, height})) << c.gauge << " x" << scale;
+      for (size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        for (const Setting& s : step.settings) module.sink().vars.Set(s.var, s.value);
+        module.Update(*gauge);
+        RenderOptions options;
+        options.active_selections = step.selections;
+        EXPECT_FALSE(kept.Update(options).empty()) << c.gauge << " x" << scale << " step " << i << " shows no change";
+        SurfacePtr fresh = Fresh(renderer, *gauge, width, height, options);
+        EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0)
+            << c.gauge << " x" << scale << " step " << i << ": kept picture differs from a fresh one";
+      }
+    }
+  }
+}
+
+TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
+  // Three pictures that never move: the lowest of them is drawn once with
+  // the gauge's other still parts until it is hidden.
+  TestModule secondary("Vantor3");
+  Element top = Picture(277, 60, 10, 0);
+  Element* middle_children[] = {&top, nullptr};
+  Element middle = Picture(276, 10, 10, 0, middle_children);
+  Element* base_children[] = {&middle, nullptr};
+  Element base = Picture(288, 0, 0, 0x1, base_children);
+  Fixture fixture(secondary, &base);
+  auto gauge = fixture.Updated();
+  for (double scale : {1.0, 0.5, 2.0}) {
+    const int width = int(std::lround(gauge->width() * scale)), height = int(std::lround(gauge->height() * scale));
+    auto renderer = std::make_shared<GaugeRenderer>();
+    GaugePicture kept(renderer, gauge.get(), width, height);
+    kept.Update({});
+    for (int step = 0; step < 2; ++step) {
+      middle.draw_flags ^= kHidden;
+      secondary.Update(*gauge);
+      const Rect changed = kept.Update({});
+      EXPECT_FALSE(changed.empty()) << "x" << scale << " step " << step;
+      EXPECT_NE(changed, (Rect{0, 0, width, height})) << "x" << scale << " step " << step << ": redrawn whole";
+      SurfacePtr fresh = Fresh(renderer, *gauge, width, height, {});
+      EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << "x" << scale << " step " << step;
+    }
+  }
+}
+
+TEST(RenderKeptPicture, ANeedleIsRedrawnOnlyOnceItsTipHasMovedAQuarterPixel) {
+  // The tachometer needle turned straight by its variable, in degrees.
+  TachometerAlone t;
+  t.needle.table = nullptr;
+  t.needle.table_entries = 0;
+  t.needle.value = nullptr;
+  t.needle.max_degrees_per_update = 0;
+  const Image& picture = *t.module.module().Bitmap(t.needle.base.bitmap_id);
+  double tip = 0;  // the picture's corner farthest from the pivot
+  for (int u : {0, 1})
+    for (int v : {0, 1})
+      tip = std::max(tip, std::hypot(u * picture.width - (t.needle.base.pivot.x + 0.5),
+                                     v * picture.height - (t.needle.base.pivot.y + 0.5)));
+  for (double scale : {1.0, 0.5, 2.0}) {
+    double angle = 30;
+    t.module.sink().vars.Set(t.needle.var.id, angle);
+    auto gauge = t.fixture.Updated();
+    const int width = int(std::lround(gauge->width() * scale)), height = int(std::lround(gauge->height() * scale));
+    auto renderer = std::make_shared<GaugeRenderer>();
+    GaugePicture kept(renderer, gauge.get(), width, height);
+    kept.Update({});
+    // Steps of a tenth of a pixel at the tip: the third of them reaches a
+    // quarter pixel since the last drawing, and so does every third after.
+    for (int step = 1; step <= 9; ++step) {
+      SurfacePtr before = Fresh(renderer, *gauge, width, height, {});
+      ContextPtr copy = DrawOn(before.get());
+      cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(copy.get(), kept.surface(), 0, 0);
+      cairo_paint(copy.get());
+      copy.reset();
+      angle += 0.1 / (tip * scale) / kRadians;
+      t.module.sink().vars.Set(t.needle.var.id, angle);
+      t.module.Update(*gauge);
+      const bool redrawn = !kept.Update({}).empty();
+      EXPECT_EQ(redrawn, step % 3 == 0) << "x" << scale << " step " << step;
+      SurfacePtr expected = redrawn ? Fresh(renderer, *gauge, width, height, {}) : std::move(before);
+      EXPECT_EQ(Differences(kept.surface(), expected.get()), 0) << "x" << scale << " step " << step;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Robustness
 
 TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
@@ -802,6 +971,10 @@ TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
   auto gauge = hsi.NewInstance("hsi");
   hsi.Update(*gauge);
   SurfacePtr normal = Draw(*gauge);
+  // Kept up to date through every value, at a size that scales it.
+  GaugePicture kept(std::make_shared<GaugeRenderer>(), gauge.get(), gauge->width() / 2, gauge->height() / 2);
+  kept.Update({});
+  const uint32_t kept_corner = PixelAt(kept.surface(), 2, 2);
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   for (uint32_t id : {0x54u, 0x356u, 0x357u, 0x28u, 0x352u, 0x6Bu, 0x2Du})
     for (double v : {1e300, -1e300, inf, -inf, nan}) {
@@ -810,9 +983,13 @@ TEST(RenderRobustness, ExtremeValuesLeaveTheDrawingIntact) {
       SurfacePtr drawn = Draw(*gauge);  // expects Cairo's status to stay clean
       // The bezel's corner lies outside every moving part.
       EXPECT_EQ(PixelAt(drawn.get(), 5, 5), PixelAt(normal.get(), 5, 5)) << std::hex << id << " = " << v;
+      const Rect changed = kept.Update({});
+      EXPECT_EQ(changed.Intersect({0, 0, kept.width(), kept.height()}), changed) << std::hex << id << " = " << v;
+      EXPECT_EQ(PixelAt(kept.surface(), 2, 2), kept_corner) << std::hex << id << " = " << v;
       hsi.sink().vars.Set(id, 0);
     }
 }
 
 }  // namespace
 }  // namespace vantor
+

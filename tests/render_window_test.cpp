@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -44,7 +45,12 @@ TEST(RenderWindow, PlacesAndScalesAGaugeAndReportsItsRectangle) {
     EXPECT_TRUE(window.Render({}).empty()) << "placed " << c.width << " x " << c.height;
     radios.sink().vars.Set(tokenvar::kTransponderCode, 0x4321);
     radios.Update(*gauge);
-    EXPECT_EQ(window.Render({}), std::vector<Rect>{c.expected}) << "placed " << c.width << " x " << c.height;
+    // Only the digits changed: one rectangle inside the placed one, not all of it.
+    const std::vector<Rect> changed = window.Render({});
+    ASSERT_EQ(changed.size(), 1u) << "placed " << c.width << " x " << c.height;
+    EXPECT_FALSE(changed[0].empty()) << "placed " << c.width << " x " << c.height;
+    EXPECT_EQ(changed[0].Intersect(c.expected), changed[0]) << "placed " << c.width << " x " << c.height;
+    EXPECT_NE(changed[0], c.expected) << "placed " << c.width << " x " << c.height;
 
     int outside = 0, inside = 0;
     for (int y = 0; y < whole.height; ++y) {
@@ -90,7 +96,7 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
 
   struct Step {
     std::function<void()> change;
-    std::vector<Rect> dirty;
+    std::vector<Rect> within;  // the changed gauges' rectangles
   };
   const std::vector<Step> steps = {
       {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7777); }, {trans_rect}},
@@ -98,14 +104,25 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
       {[] {}, {}},
       {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1201), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1800); }, {trans_rect, comnav_rect}},
       {[&] { incremental.SetSelections(comnav.get(), {4}); }, {comnav_rect}},
-      // Overlapping changes come back as one rectangle, sent once.
+      // Changes to overlapping gauges: whatever is reported is reported once.
       {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0222), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1901); },
        {adf_rect.Union(comnav_rect)}},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].change();
     update();
-    EXPECT_EQ(incremental.Render({}), steps[i].dirty) << "step " << i;
+    // Each changed gauge reports the part of it that changed; nothing
+    // outside the changed gauges is reported, and no area twice.
+    const std::vector<Rect> dirty = incremental.Render({});
+    for (const Rect& d : dirty)
+      EXPECT_TRUE(std::any_of(steps[i].within.begin(), steps[i].within.end(),
+                              [&](const Rect& r) { return r.Intersect(d) == d; }))
+          << "step " << i << ": reported " << d.x << "," << d.y << " " << d.width << " x " << d.height;
+    for (const Rect& r : steps[i].within)
+      EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [&](const Rect& d) { return r.Overlaps(d); }))
+          << "step " << i << ": a change at " << r.x << "," << r.y << " is not reported";
+    for (size_t a = 0; a < dirty.size(); ++a)
+      for (size_t b = a + 1; b < dirty.size(); ++b) EXPECT_FALSE(dirty[a].Overlaps(dirty[b])) << "step " << i;
 
     WindowCanvas full(700, 400);
     place(full);

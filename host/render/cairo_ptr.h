@@ -18,6 +18,11 @@ struct ContextDeleter {
 };
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
+struct PatternDeleter {
+  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
+using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+
 // A context that draws on the surface.
 inline ContextPtr DrawOn(cairo_surface_t* surface) { return ContextPtr(cairo_create(surface)); }
 

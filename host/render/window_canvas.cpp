@@ -58,20 +58,6 @@ SurfacePtr FittedBackground(cairo_surface_t* picture, Light light, int width, in
   return fitted;
 }
 
-// Whether no pixel of a picture lets what lies below show through.
-bool Opaque(cairo_surface_t* picture) {
-  cairo_surface_flush(picture);
-  const unsigned char* data = cairo_image_surface_get_data(picture);
-  const int stride = cairo_image_surface_get_stride(picture);
-  const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < width; ++x)
-      if ((row[x] >> 24) != 0xFF) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer)
@@ -116,7 +102,7 @@ void WindowCanvas::Place(const GaugeInstance* gauge, double x, double y, double 
   // copied, never resampled, onto the window.
   const Rect rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                   static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
-  placements_.push_back({gauge, rect, nullptr, {}, true});
+  placements_.push_back({gauge, rect, std::make_unique<GaugePicture>(renderer_, gauge, rect.width, rect.height), {}, true});
   everything_stale_ = true;
 }
 
@@ -135,8 +121,8 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
   std::vector<Rect> dirty;
   for (Placement& p : placements_) {
     if (!redraw_all && !p.stale && !p.gauge->changed()) continue;
-    DrawGauge(p, options);
-    if (!full) AddDirty(dirty, p.rect.Intersect(window));
+    const Rect changed = DrawGauge(p, options);
+    if (!full) AddDirty(dirty, changed.Intersect(window));
   }
   if (redraw_all && background_)
     fitted_background_ = FittedBackground(background_.get(), BackgroundLight(options), width_, height_);
@@ -148,19 +134,12 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
   return dirty;
 }
 
-void WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
-  p.picture = NewSurface(p.rect.width, p.rect.height);
+Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   p.stale = false;
-  p.opaque = false;
-  if (p.rect.empty() || p.gauge->width() <= 0 || p.gauge->height() <= 0) return;
-  ContextPtr context = DrawOn(p.picture.get());
-  cairo_t* cr = context.get();
-  cairo_scale(cr, double(p.rect.width) / p.gauge->width(), double(p.rect.height) / p.gauge->height());
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
-  renderer_->Draw(cr, *p.gauge, own);
-  context.reset();
-  p.opaque = Opaque(p.picture.get());
+  const Rect changed = p.picture->Update(own);
+  return {p.rect.x + changed.x, p.rect.y + changed.y, changed.width, changed.height};
 }
 
 void WindowCanvas::Composite(const Rect& area) {
@@ -176,8 +155,8 @@ void WindowCanvas::Composite(const Rect& area) {
     const Rect part = p.rect.Intersect(area);
     if (part.empty()) continue;
     // An opaque picture is copied; only one with see-through pixels blends.
-    cairo_set_operator(cr, p.opaque ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(cr, p.picture.get(), p.rect.x, p.rect.y);
+    cairo_set_operator(cr, p.picture->opaque() ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, p.picture->surface(), p.rect.x, p.rect.y);
     cairo_rectangle(cr, part.x, part.y, part.width, part.height);
     cairo_fill(cr);
   }

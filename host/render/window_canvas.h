@@ -1,7 +1,7 @@
 // One panel window as one ARGB32 picture: its background, then each gauge
 // placed on it, in placing order. Each gauge keeps its own rendered
-// picture at its placed size, redrawn only when its last update changed
-// something; a frame re-composites only the rectangles of those gauges and
+// picture at its placed size, redrawn only where its last update visibly
+// changed something; a frame re-composites only those rectangles and
 // reports them, so a viewer can send only what changed.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include "core/gauge_instance.h"
 #include "core/module_file.h"
+#include "render/gauge_picture.h"
 #include "render/gauge_renderer.h"
 #include "render/options.h"
 #include "render/pictures.h"
@@ -63,13 +64,13 @@ class WindowCanvas {
   struct Placement {
     const GaugeInstance* gauge;
     Rect rect;
-    SurfacePtr picture;  // the gauge drawn at its placed size
+    std::unique_ptr<GaugePicture> picture;  // the gauge at its placed size
     std::set<int> selections;
     bool stale = true;  // drawn with something that has changed since
-    bool opaque = false;  // every pixel of the picture covers what lies below
   };
 
-  void DrawGauge(Placement& placement, const RenderOptions& options);
+  // The part of the placement's rectangle that changed, in window pixels.
+  Rect DrawGauge(Placement& placement, const RenderOptions& options);
   void Composite(const Rect& area);
 
   int width_, height_;

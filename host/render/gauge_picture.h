@@ -1,0 +1,64 @@
+// One placed gauge's picture at its placed pixel size, kept up to date
+// with the gauge's updates at the least cost. The elements below the
+// first one that moves are drawn once into a picture of their own; a later
+// change redraws only the rectangle it touches, from that picture and the
+// elements above it. A move smaller than a quarter of a picture pixel
+// where it reaches farthest (a needle's tip, a slider's travel, a card's
+// rim) is not a change: the picture keeps what it showed until the
+// element has moved far enough to be seen to move.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/gauge_instance.h"
+#include "render/cairo_ptr.h"
+#include "render/gauge_renderer.h"
+#include "render/options.h"
+
+namespace vantor {
+
+class GaugePicture {
+ public:
+  // The gauge must outlive the picture.
+  GaugePicture(std::shared_ptr<GaugeRenderer> renderer, const GaugeInstance* gauge, int width_px, int height_px);
+
+  // Brings the picture up to date with the gauge's last update and these
+  // options (which carry the gauge's own highlight selections); returns
+  // the rectangle, in the picture's pixels, that changed: empty when
+  // nothing visibly changed.
+  Rect Update(const RenderOptions& options);
+
+  cairo_surface_t* surface() const { return picture_.get(); }
+  // Whether every pixel covers what lies below.
+  bool opaque() const { return opaque_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  // Picture pixels that the element's farthest point travels per degree
+  // it turns; 0 for elements that do not turn.
+  double Reach(const ElementState& state);
+  bool MovedVisibly(size_t index, const ElementState& now) const;
+  Rect InPicture(const Area& area) const;
+  void DrawStill();
+  void Redraw(const Rect& area);
+
+  std::shared_ptr<GaugeRenderer> renderer_;
+  const GaugeInstance* gauge_;
+  int width_, height_;
+  double scale_x_ = 1, scale_y_ = 1;  // picture pixels per gauge pixel
+  SurfacePtr picture_;
+  SurfacePtr still_;      // the elements below first_moving_; null when there are none
+  size_t first_moving_ = 0;
+  std::vector<ElementState> shown_;  // each element as the picture shows it
+  std::vector<double> turn_reach_;   // Reach of each element
+  PlacedPictures placed_;
+  RenderOptions options_;
+  bool drawn_ = false;
+  bool opaque_ = false;
+};
+
+}  // namespace vantor
