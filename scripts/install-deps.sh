@@ -21,6 +21,7 @@ packages=(
   g++-mingw-w64-x86-64   # their 64-bit twins and the Windows host that runs them in the tests
   binutils-mingw-w64     # windres (bitmap and version resources) and the Windows linker
   wine64                 # runs the 64-bit Windows host and its tests here, headless
+  curl                   # scripts/bench.sh: a browser's stream and requests to the server it measures
 )
 missing=()
 for p in "${packages[@]}"; do

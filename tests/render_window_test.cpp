@@ -120,6 +120,63 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
   EXPECT_EQ(incremental.Render(night), (std::vector<Rect>{{0, 0, 700, 400}}));
 }
 
+// The background is lit like any flood-lit picture, pixel for pixel, in
+// each light; by day it is the picture itself.
+TEST(RenderWindow, TheBackgroundIsLitLikeAFloodLitPicture) {
+  std::vector<uint32_t> colours;
+  for (uint32_t c : {0x000000u, 0xFFFFFFu, 0x808080u, 0x0A7FF3u, 0xF0100Au, 0x013467u}) colours.push_back(c);
+  Image ground{int(colours.size()), 1, colours};
+  struct Case {
+    bool night, panel_lights;
+    Light light;
+  };
+  for (const Case& c : {Case{false, false, Light::Full}, Case{true, false, Light::Ambient}, Case{true, true, Light::Flood},
+                        Case{false, true, Light::Full}}) {
+    WindowCanvas window(int(colours.size()), 1);
+    window.SetBackground(ground);
+    RenderOptions options;
+    options.night = c.night;
+    options.panel_lights = c.panel_lights;
+    window.Render(options);
+    for (size_t i = 0; i < colours.size(); ++i)
+      EXPECT_EQ(PixelAt(window.surface(), int(i), 0), Opaque(Lit(colours[i], c.light)))
+          << "colour " << std::hex << colours[i] << " night " << c.night << " lights " << c.panel_lights;
+  }
+}
+
+// A released window holds nothing and, drawn again, is the same picture,
+// its background read again from the file it came from.
+TEST(RenderWindow, ReleasedWindowHoldsNothingAndDrawsTheSameAgain) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioAdf");
+  radios.Update(*gauge);
+  const std::string path = ::testing::TempDir() + "render_test_release.png";
+  {
+    WindowCanvas ground(40, 30);
+    ground.SetBackground(Image{2, 2, {0x203040, 0x405060, 0x607080, 0x8090A0}});
+    ground.Render({});
+    ground.WritePng(path);
+  }
+  RenderOptions night;
+  night.night = night.panel_lights = true;
+  for (const RenderOptions& options : {RenderOptions{}, night}) {
+    WindowCanvas window(300, 200), fresh(300, 200);
+    for (WindowCanvas* w : {&window, &fresh}) {
+      w->SetBackground(path);
+      w->Place(gauge.get(), 20, 10, 200);
+    }
+    window.Render(options);
+    window.Release();
+    EXPECT_FALSE(window.holds_pictures());
+    EXPECT_EQ(window.surface(), nullptr);
+    EXPECT_EQ(window.Render(options), (std::vector<Rect>{{0, 0, 300, 200}}));
+    EXPECT_TRUE(window.holds_pictures());
+    fresh.Render(options);
+    EXPECT_EQ(DifferencesWhere(window.surface(), fresh.surface(), [](int, int) { return true; }), 0)
+        << "night " << options.night;
+  }
+}
+
 TEST(RenderWindow, SelectionsOfOneGaugeLightOnlyItsOwnDigits) {
   TestModule radios("Radios");
   radios.sink().vars.DeclareForm(tokenvar::kCom1ActiveFrequency, VarForm::U32);

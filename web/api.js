@@ -42,23 +42,42 @@ export class Sequence {
   }
 }
 
-// The server-sent events, with the handlers by event name. The browser
-// reconnects by itself after a network error; after an answer that ends
-// the stream for good (the server refusing it), this tries again. onState
-// hears 'live', 'reconnecting' or 'closed'.
-export function listen(handlers, onState, retryMs = 2000) {
-  const source = new EventSource('api/events');
-  for (const [name, handler] of Object.entries(handlers)) {
-    source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
-  }
-  source.onopen = () => onState('live');
-  source.onerror = () => {
-    if (source.readyState !== EventSource.CLOSED) {
-      onState('reconnecting');
-      return;
+// The scale the server draws at for a window shown `zoom` CSS pixels per
+// window pixel: one picture pixel per screen pixel, in eighths, as the
+// server rounds it, from 1/4 to 4.
+export function streamScale(zoom, devicePixelRatio = window.devicePixelRatio || 1) {
+  const eighths = Math.round(zoom * devicePixelRatio * 8);
+  return Math.min(Math.max(eighths, 2), 32) / 8;
+}
+
+// The server-sent events, with the handlers by event name, the windows
+// drawn at `scale`. The browser reconnects by itself after a network
+// error; after an answer that ends the stream for good (the server
+// refusing it), this tries again. onState hears 'live', 'reconnecting' or
+// 'closed'. close() ends the stream and its retries.
+export function listen(handlers, onState, retryMs = 2000, scale = 1) {
+  let source = null;
+  let retry = 0;
+  const open = () => {
+    source = new EventSource(`api/events?scale=${scale}`);
+    for (const [name, handler] of Object.entries(handlers)) {
+      source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
     }
-    onState('closed');
-    setTimeout(() => listen(handlers, onState, retryMs), retryMs);
+    source.onopen = () => onState('live');
+    source.onerror = () => {
+      if (source.readyState !== EventSource.CLOSED) {
+        onState('reconnecting');
+        return;
+      }
+      onState('closed');
+      retry = setTimeout(open, retryMs);
+    };
   };
-  return source;
+  open();
+  return {
+    close() {
+      clearTimeout(retry);
+      source.close();
+    },
+  };
 }

@@ -67,7 +67,9 @@ function setupScale(view, serverDpi) {
 }
 
 async function start() {
-  const view = new PanelView($('windows'), $('tooltip'), { onError: toast });
+  let stream = null;
+  let connect = () => {};
+  const view = new PanelView($('windows'), $('tooltip'), { onError: toast, onScale: () => connect() });
   const side = new SidePanel({ onError: toast, panelView: view });
   const state = await loadState();
   view.setup(state.windows);
@@ -79,21 +81,28 @@ async function start() {
   // scenario, a state restored from its file. The page starts over from
   // it as a whole, by itself.
   let lost = false;
-  listen({
+  const handlers = {
     layout: (layout) => {
       view.setLayout(layout);
       side.setLayout(layout);
     },
     frame: (frame) => view.drawFrame(frame),
     live: (live) => side.live(live),
-  }, (connection) => {
+  };
+  const onConnection = (connection) => {
     if (connection === 'live' && lost) {
       location.reload();
       return;
     }
     lost ||= connection !== 'live';
     setConnection(connection);
-  }, RETRY_MS);
+  };
+  // A new scale is a new stream: it starts with whole pictures at that scale.
+  connect = () => {
+    stream?.close();
+    stream = listen(handlers, onConnection, RETRY_MS, view.streamScale);
+  };
+  connect();
 }
 
 start();

@@ -3,7 +3,7 @@
 // from the window's hit map, clicks sent to the host's own mouse dispatch,
 // drags for the levers and repeats for whatever repeats while held.
 
-import { get, post, Sequence } from './api.js';
+import { get, post, Sequence, streamScale } from './api.js';
 import { cursorFor } from './cursors.js';
 import { MOUSE_FLAGS } from './vocabulary.js';
 
@@ -16,10 +16,15 @@ const REPEAT_EVERY_MS = 100;
 const HELP_DELAY_MS = 450;
 
 export class PanelView {
-  constructor(container, tooltip, { onError }) {
+  // onScale(scale) hears when the windows should be streamed at another
+  // scale: the page reconnects its stream with it.
+  constructor(container, tooltip, { onError, onScale = () => {} }) {
     this.container = container;
     this.tooltip = tooltip;
     this.onError = onError;
+    this.onScale = onScale;
+    this.streamScale = streamScale(1);
+    this.zoom = 1;
     this.windows = new Map();
     this.mode = 'pixels';
     this.dpi = 96;
@@ -27,6 +32,14 @@ export class PanelView {
     this.pressed = null;
     this.help = { area: null, timer: 0 };
     new ResizeObserver(() => { if (this.mode === 'fit') this.#applyScales(); }).observe(container);
+    // Moved to a screen of another density, or zoomed by the browser.
+    const watchDensity = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        this.setZoom(this.zoom);
+        watchDensity();
+      }, { once: true });
+    };
+    watchDensity();
     window.addEventListener('pointerup', (e) => this.#release(e));
     window.addEventListener('pointercancel', (e) => this.#release(e));
   }
@@ -106,9 +119,24 @@ export class PanelView {
     }
   }
 
+  // The windows are shown `zoom` CSS pixels per window pixel: the layout
+  // calls this whenever that changes. The pictures are asked for at the
+  // screen's own resolution, so that they are drawn sharp by the server
+  // rather than stretched by the browser.
+  setZoom(zoom) {
+    this.zoom = zoom;
+    const scale = streamScale(zoom);
+    if (scale === this.streamScale) return;
+    this.streamScale = scale;
+    this.onScale(scale);
+  }
+
   // Pictures are decoded as they come and painted in the order they were
-  // sent, so a late decode never paints over a newer picture.
-  drawFrame({ window: id, full, patches }) {
+  // sent, so a late decode never paints over a newer picture. A window's
+  // canvas has the frame's scale times its size in pixels; patches of
+  // another scale than the canvas's, left over from the stream before,
+  // are dropped.
+  drawFrame({ window: id, scale = 1, full, patches }) {
     const win = this.windows.get(id);
     if (!win) return;
     const images = patches.map((p) => {
@@ -119,6 +147,12 @@ export class PanelView {
     win.drawing = win.drawing
       .then(() => Promise.all(images))
       .then((decoded) => {
+        const width = Math.round(win.info.width * scale), height = Math.round(win.info.height * scale);
+        if (win.canvas.width !== width || win.canvas.height !== height) {
+          if (!full) return;
+          win.canvas.width = width;
+          win.canvas.height = height;
+        }
         if (full) win.ctx.clearRect(0, 0, win.canvas.width, win.canvas.height);
         decoded.forEach((img, i) => {
           const p = patches[i];
@@ -143,14 +177,17 @@ export class PanelView {
   }
 
   #applyScales() {
+    let largest = 0;
     for (const win of this.windows.values()) {
       if (win.card.hidden) continue;
       win.scale = this.#scaleOf(win);
+      largest = Math.max(largest, win.scale);
       win.canvas.style.width = `${Math.round(win.info.width * win.scale)}px`;
       win.canvas.style.height = `${Math.round(win.info.height * win.scale)}px`;
       // Blown-up pixels stay crisp; shrunk ones are smoothed.
-      win.canvas.classList.toggle('pixelated', win.scale > 1);
+      win.canvas.classList.toggle('pixelated', win.scale * (window.devicePixelRatio || 1) > this.streamScale);
     }
+    if (largest > 0) this.setZoom(largest);
   }
 
   async #loadAreas(win) {
@@ -164,14 +201,16 @@ export class PanelView {
     }
   }
 
-  // The window pixel under the pointer, kept inside the window.
+  // The window pixel under the pointer, kept inside the window: clicks and
+  // hit maps are in window pixels whatever the canvas's scale.
   #point(win, e) {
     const r = win.canvas.getBoundingClientRect();
-    const x = Math.floor(((e.clientX - r.left) * win.canvas.width) / r.width);
-    const y = Math.floor(((e.clientY - r.top) * win.canvas.height) / r.height);
+    const { width, height } = win.info;
+    const x = Math.floor(((e.clientX - r.left) * width) / r.width);
+    const y = Math.floor(((e.clientY - r.top) * height) / r.height);
     return {
-      x: Math.min(Math.max(x, 0), win.canvas.width - 1),
-      y: Math.min(Math.max(y, 0), win.canvas.height - 1),
+      x: Math.min(Math.max(x, 0), width - 1),
+      y: Math.min(Math.max(y, 0), height - 1),
     };
   }
 

@@ -17,18 +17,21 @@
 
 namespace {
 
+// Reads the configuration and the modules it names, and no more: no
+// gauge runs and nothing is drawn.
 int List(const vantor::SessionOptions& options) {
-  auto panel = vantor::OpenSession(options);
-  for (const auto& [name, module] : panel->modules()) {
+  const vantor::PanelConfig config =
+      vantor::LoadPanelConfig(options.panel.empty() ? vantor::DefaultPanelPath() : options.panel);
+  for (const auto& [name, module] : vantor::LoadPanelModules(config, options.modules)) {
     const auto& v = module->file().version;
     std::cout << name << ".gau  " << v.product_name << " " << v.file_version << ", " << module->gauges().size()
               << " gauges\n";
     for (GaugeHeader* g : module->gauges()) std::cout << "  " << g->name << "  (" << g->default_width_mm << " mm)\n";
   }
-  std::cout << "Windows of " << panel->config().path << ":\n";
-  for (const vantor::PanelWindow& w : panel->windows())
-    std::cout << "  " << w.config->id << "  " << w.config->title << "  " << w.config->width << "x"
-              << w.config->height << (w.visible ? "  open" : "") << ", " << w.gauges.size() << " gauges\n";
+  std::cout << "Windows of " << config.path << ":\n";
+  for (const vantor::WindowConfig& w : config.windows)
+    std::cout << "  " << w.id << "  " << w.title << "  " << w.width << "x" << w.height << (w.visible ? "  open" : "")
+              << ", " << w.gauges.size() << " gauges\n";
   return 0;
 }
 

@@ -7,27 +7,35 @@
 
 namespace vantor::viewer {
 
-std::string EncodePng(cairo_surface_t* surface, const Rect& wanted) {
+Patch CopyPatch(cairo_surface_t* surface, const Rect& wanted) {
   cairo_surface_flush(surface);
   const Rect bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-  const Rect r = wanted.Intersect(bounds);
-  if (r.empty()) return {};
+  Patch patch{wanted.Intersect(bounds), {}};
+  const Rect& r = patch.rect;
+  if (r.empty()) return patch;
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
-  std::vector<unsigned char> rgba(static_cast<size_t>(r.width) * r.height * 4);
+  patch.pixels.resize(static_cast<size_t>(r.width) * r.height);
+  for (int y = 0; y < r.height; ++y)
+    std::memcpy(&patch.pixels[static_cast<size_t>(y) * r.width],
+                data + static_cast<size_t>(r.y + y) * stride + static_cast<size_t>(r.x) * 4, sizeof(uint32_t) * r.width);
+  return patch;
+}
+
+std::string EncodePng(const Patch& patch) {
+  const Rect& r = patch.rect;
+  if (r.empty() || patch.pixels.size() != static_cast<size_t>(r.width) * r.height) return {};
+  std::vector<unsigned char> rgba(patch.pixels.size() * 4);
   unsigned char* out = rgba.data();
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = r.x; x < r.x + r.width; ++x, out += 4) {
-      const uint32_t p = row[x];
-      const unsigned a = p >> 24;
-      // Cairo keeps colours premultiplied by alpha; PNG wants them whole.
-      auto whole = [a](unsigned c) { return static_cast<unsigned char>(a == 0 ? 0 : (c * 255 + a / 2) / a); };
-      out[0] = whole((p >> 16) & 0xFF);
-      out[1] = whole((p >> 8) & 0xFF);
-      out[2] = whole(p & 0xFF);
-      out[3] = static_cast<unsigned char>(a);
-    }
+  for (const uint32_t p : patch.pixels) {
+    const unsigned a = p >> 24;
+    // Cairo keeps colours premultiplied by alpha; PNG wants them whole.
+    auto whole = [a](unsigned c) { return static_cast<unsigned char>(a == 0 ? 0 : (c * 255 + a / 2) / a); };
+    out[0] = whole((p >> 16) & 0xFF);
+    out[1] = whole((p >> 8) & 0xFF);
+    out[2] = whole(p & 0xFF);
+    out[3] = static_cast<unsigned char>(a);
+    out += 4;
   }
   std::string png;
   // A patch lives for one frame on a local connection: speed matters more
@@ -38,6 +46,8 @@ std::string EncodePng(cairo_surface_t* surface, const Rect& wanted) {
       &png, r.width, r.height, 4, rgba.data(), r.width * 4);
   return png;
 }
+
+std::string EncodePng(cairo_surface_t* surface, const Rect& wanted) { return EncodePng(CopyPatch(surface, wanted)); }
 
 namespace {
 

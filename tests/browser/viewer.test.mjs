@@ -327,6 +327,62 @@ test('the scenario plays, changes speed, seeks and pauses from the side panel', 
   await page.selectOption('#speed', '1');
 });
 
+// Of a display's pixels that are not its dark ground, the share that is
+// neither dark nor lit: the soft edge around each digit.
+function softEdge(data) {
+  let soft = 0, lit = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    const v = data[i] + data[i + 1] + data[i + 2];
+    if (v > 450) lit += 1;
+    else if (v > 120) soft += 1;
+  }
+  return soft / Math.max(1, soft + lit);
+}
+
+test('on a screen of twice the density the windows have twice the pixels, and digits stay sharp', async () => {
+  await api('api/window', { window: RADIO_STACK, visible: true });
+  for (const name of ['BATTERY_SWITCH', 'AVIONICS_MASTER']) await api('api/variable', { variable: name, value: 1 });
+  const display = { x: 56, y: 148, w: 108, h: 36 };  // the first radio's COM digits, window pixels
+  const dense = await context.newPage();
+  try {
+    const cdp = await context.newCDPSession(dense);
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1720, height: 1200, deviceScaleFactor: 2, mobile: false });
+    await dense.goto(base);
+    const size = await until('the radio stack at twice its size', () => dense.evaluate((id) => {
+      const c = document.getElementById(`window-${id}`);
+      return c && c.width > 0 && c.closest('article').dataset.frames !== '0' ? { w: c.width, h: c.height } : null;
+    }, RADIO_STACK));
+    const state = await api('api/state');
+    const info = state.windows.find((w) => w.id === RADIO_STACK);
+    assert.deepEqual(size, { w: info.width * 2, h: info.height * 2 });
+    const twice = await until('the lit COM display, twice the size', async () => {
+      const d = await dense.evaluate(({ id, x, y, w, h }) => Array.from(document.getElementById(`window-${id}`)
+        .getContext('2d').getImageData(x * 2, y * 2, w * 2, h * 2).data), { id: RADIO_STACK, ...display });
+      return lit(d) > 80 ? d : null;
+    });
+    const once = await until('the lit COM display', async () => {
+      const d = await pixels(RADIO_STACK, display);
+      return lit(d) > 20 ? d : null;
+    });
+    // Enlarged from the 1:1 picture, the soft edge would be as large a share
+    // of each digit; drawn at the screen's resolution it is about half.
+    assert.ok(softEdge(twice) < 0.75 * softEdge(once), `soft edges: ${softEdge(twice)} at 2x, ${softEdge(once)} at 1x`);
+    // Clicks still land in window pixels: the MHz knob tunes COM 1.
+    const up = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 1 && a.flags === 0x20200000);
+    const frequency = await variable('COM1_ACTIVE_FREQUENCY');
+    const point = await dense.evaluate(({ id, x, y, w, h }) => {
+      const c = document.getElementById(`window-${id}`);
+      c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = c.getBoundingClientRect();
+      return { x: r.left + ((x + 0.5) * r.width) / w, y: r.top + ((y + 0.5) * r.height) / h };
+    }, { id: RADIO_STACK, x: up.x + 3, y: up.y + (up.h >> 1), w: info.width, h: info.height });
+    await dense.mouse.click(point.x, point.y);
+    await until('COM 1 one MHz up', async () => (await variable('COM1_ACTIVE_FREQUENCY')) === frequency + 0x100);
+  } finally {
+    await dense.close();
+  }
+});
+
 test('a screenshot of the viewer for the README', async () => {
   await api('api/scenario', { action: 'seek', value: 150 });
   await page.click('details:has(#failures) summary');  // folded again: the inspector shows
