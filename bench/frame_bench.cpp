@@ -14,13 +14,12 @@
 //   click to pixels   a lever dragged to and fro: from the request sent to
 //                     the frame that shows it arriving, median and 95th
 //                     percentile
-//   cruise            the default flight playing, one stream of the main
-//                     panel: the process's CPU time and the bytes streamed
-//                     per second
-// The last line is one JSON object naming every figure.
+// Drawing figures are CPU time (the machine may be shared), the click path
+// wall-clock time. The last line is one JSON object naming every figure;
+// scripts/bench.sh adds what is measured on `vantor-panel serve` from
+// outside (cruise CPU and bytes, memory).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -217,13 +216,6 @@ class StreamWatch {
   std::atomic<bool> stop_{false};
 };
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -231,7 +223,7 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 struct ViewerFigures {
-  double click_median_ms = 0, click_p95_ms = 0, cruise_cpu_percent = 0, cruise_bytes_per_s = 0;
+  double click_median_ms = 0, click_p95_ms = 0;
 };
 
 // The viewer measured from outside, as a browser uses it.
@@ -271,19 +263,6 @@ ViewerFigures MeasureViewer() {
     figures.click_median_ms = Percentile(ms, 0.5);
     figures.click_p95_ms = Percentile(ms, 0.95);
   }
-  {
-    post("/api/scenario", {{"action", "seek"}, {"value", 200}});
-    post("/api/scenario", {{"action", "play"}});
-    StreamWatch watch(port, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // needles settle
-    const size_t bytes = watch.bytes();
-    const double cpu = CpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.cruise_cpu_percent = 100 * (CpuSeconds() - cpu) / seconds;
-    figures.cruise_bytes_per_s = double(watch.bytes() - bytes) / seconds;
-  }
   server.Stop();
   return figures;
 }
@@ -295,7 +274,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -323,8 +302,6 @@ int main(int argc, char** argv) {
       {"x4_rate_hz", ratio(1, fourfold)},
       {"click_to_pixel_ms_median", viewer.click_median_ms},
       {"click_to_pixel_ms_p95", viewer.click_p95_ms},
-      {"cruise_cpu_percent", viewer.cruise_cpu_percent},
-      {"cruise_bytes_per_s", viewer.cruise_bytes_per_s},
   };
   std::cout << "\n" << summary.dump() << std::endl;
   benchmark::Shutdown();

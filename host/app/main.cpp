@@ -1,5 +1,7 @@
 // vantor-panel: the panel host's command line.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +41,11 @@ int List(const vantor::SessionOptions& options) {
 // any thread starts, so every thread inherits the block and only this one
 // takes them, with sigwait, outside any signal handler.
 int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options) {
+  // Window pictures come and go (a closed window frees its own, each frame
+  // copies its patches): allocations this large get pages of their own,
+  // given back when freed. By default glibc raises this threshold after
+  // the first such free, and the heap keeps the holes for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);

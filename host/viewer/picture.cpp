@@ -1,9 +1,11 @@
 #include "viewer/picture.h"
 
-#include <stb/stb_image_write.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
+#include <stdexcept>
 
 namespace vantor::viewer {
 
@@ -22,6 +24,40 @@ Patch CopyPatch(cairo_surface_t* surface, const Rect& wanted) {
   return patch;
 }
 
+namespace {
+
+// libpng reports a failure (out of memory, in practice) by a long jump
+// back here; nothing with a destructor is made after the jump point.
+bool WritePng(const std::vector<unsigned char>& rgba, int width, int height, std::string& png) {
+  png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(writer))) {
+    png_destroy_write_struct(&writer, &info);
+    return false;
+  }
+  png_set_write_fn(
+      writer, &png,
+      [](png_structp w, png_bytep bytes, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(w))->append(reinterpret_cast<const char*>(bytes), size);
+      },
+      nullptr);
+  // A patch lives for one frame on a local connection: speed matters more
+  // than size, so the compressor searches little, and one filter suits the
+  // smooth edges of drawn needles and digits.
+  png_set_compression_level(writer, 2);
+  png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(writer, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(writer, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
+  png_write_end(writer, nullptr);
+  png_destroy_write_struct(&writer, &info);
+  return true;
+}
+
+}  // namespace
+
 std::string EncodePng(const Patch& patch) {
   const Rect& r = patch.rect;
   if (r.empty() || patch.pixels.size() != static_cast<size_t>(r.width) * r.height) return {};
@@ -38,12 +74,9 @@ std::string EncodePng(const Patch& patch) {
     out += 4;
   }
   std::string png;
-  // A patch lives for one frame on a local connection: speed matters more
-  // than size, so the encoder searches little.
-  stbi_write_png_compression_level = 2;
-  stbi_write_png_to_func(
-      [](void* context, void* bytes, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(bytes), size); },
-      &png, r.width, r.height, 4, rgba.data(), r.width * 4);
+  if (!WritePng(rgba, r.width, r.height, png)) throw std::runtime_error("cannot encode a picture of " +
+                                                                     std::to_string(r.width) + " x " +
+                                                                     std::to_string(r.height) + " pixels");
   return png;
 }
 

@@ -168,13 +168,13 @@ void Simulation::Frame(double seconds) {
   // The layout first, so that a page has a window before its pictures.
   if (panel_->layout_version() != layout_sent_) {
     layout_sent_ = panel_->layout_version();
-    Post({nullptr, MakeEvent("layout", Dump(LayoutJson(*panel_)))});
+    Post({.message = MakeEvent("layout", Dump(LayoutJson(*panel_)))});
   }
   DrawWindows();
   if (++frame_ % kFramesPerLive == 0) {
     std::string live = Dump(LiveJson(*panel_));
     if (live != live_sent_) {
-      Post({nullptr, MakeEvent("live", live)});
+      Post({.message = MakeEvent("live", live)});
       live_sent_ = std::move(live);
     }
   }
@@ -211,19 +211,19 @@ void Simulation::DrawWindows() {
       // Newly open, or newly shown at this scale: sent whole.
       sent->second.Take(surface);
       const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-      Post({nullptr, nullptr, id, eighths, true, {CopyPatch(surface, whole)}});
+      Post({.window = id, .eighths = eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
       continue;
     }
     std::vector<Patch> patches;
     for (const Rect& r : redrawn)
       if (const Rect c = sent->second.Changed(surface, r); !c.empty()) patches.push_back(CopyPatch(surface, c));
-    if (!patches.empty()) Post({nullptr, nullptr, id, eighths, false, std::move(patches)});
+    if (!patches.empty()) Post({.window = id, .eighths = eighths, .patches = std::move(patches)});
   }
 }
 
 void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
-  Post({listener, MakeEvent("layout", Dump(LayoutJson(*panel_)))});
-  Post({listener, MakeEvent("live", Dump(LiveJson(*panel_)))});
+  Post({.to = listener, .message = MakeEvent("layout", Dump(LayoutJson(*panel_)))});
+  Post({.to = listener, .message = MakeEvent("live", Dump(LiveJson(*panel_)))});
   // A window not yet drawn at this browser's scale is sent whole to
   // everyone who shows it with the next frame.
   const View& view = listener->view();
@@ -232,7 +232,7 @@ void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
     if (!w.visible || !view.Shows(id) || !sent_.contains({view.eighths, id})) continue;
     cairo_surface_t* surface = panel_->Canvas(id, view.eighths).surface();
     const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    Post({listener, nullptr, id, view.eighths, true, {CopyPatch(surface, whole)}});
+    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
   }
 }
 
@@ -258,7 +258,12 @@ void Simulation::Encode() {
     if (!out.message) {
       json patches = json::array();
       for (const Patch& p : out.patches) {
-        const std::string png = EncodePng(p);
+        std::string png;
+        try {
+          png = EncodePng(p);
+        } catch (const std::exception&) {
+          continue;  // out of memory: the next change of those pixels sends them
+        }
         if (png.empty()) continue;
         const Rect& r = p.rect;
         patches.push_back({{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"png", Base64(png)}});

@@ -79,12 +79,12 @@ class Simulation {
   // What the encoding thread sends: a message as it is, or a window's
   // changed pixels, to one listener or to every one that shows them.
   struct Outgoing {
-    std::shared_ptr<Listener> to;  // null: every listener (that shows the window)
-    Message message;
+    std::shared_ptr<Listener> to = nullptr;  // null: every listener (that shows the window)
+    Message message = nullptr;
     uint32_t window = 0;
     int eighths = 0;
     bool whole = false;
-    std::vector<Patch> patches;
+    std::vector<Patch> patches = {};
     uint64_t number = 0;  // of a broadcast: those who joined after it was made do not get it
   };
 
