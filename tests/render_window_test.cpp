@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -174,6 +175,75 @@ TEST(RenderWindow, ReleasedWindowHoldsNothingAndDrawsTheSameAgain) {
     fresh.Render(options);
     EXPECT_EQ(DifferencesWhere(window.surface(), fresh.surface(), [](int, int) { return true; }), 0)
         << "night " << options.night;
+  }
+}
+
+// Of what a frame composed again, only the pixels that differ from the
+// picture before it are reported: the smallest rectangle around them, cut
+// to the window, and nothing for a gauge redrawn the same.
+TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
+  TestModule radios("Radios");
+  for (uint32_t id : {0x26u, 0x10u}) radios.sink().vars.DeclareForm(id, VarForm::U32);
+  radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1200);
+  radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0350);
+  auto trans = radios.NewInstance("RadioTrans");
+  auto adf = radios.NewInstance("RadioAdf");
+  const Rect whole{0, 0, 700, 400};
+  WindowCanvas window(whole.width, whole.height);
+  window.SetBackground(Image{2, 2, {0x202830, 0x303840, 0x404850, 0x505860}});
+  const int trans_x = whole.width - trans->width() + 10;  // its right edge beyond the window
+  window.Place(trans.get(), trans_x, 0);
+  window.Place(adf.get(), 0, 140);
+  const Rect trans_rect = Rect{trans_x, 0, trans->width(), trans->height()}.Intersect(whole);
+  const Rect adf_rect{0, 140, adf->width(), adf->height()};
+  ASSERT_LT(trans_rect.width, trans->width());
+  auto update = [&] {
+    radios.Update(*trans);
+    radios.Update(*adf);
+  };
+  update();
+  window.Render({});
+  EXPECT_EQ(window.changed_pixels(), std::vector<Rect>{whole}) << "a new picture is new everywhere";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Rect within;  // where the changes lie; empty: nothing changes
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, {}},
+      {"the transponder code", [&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7700); }, trans_rect},
+      {"a selection nothing shows", [&] { window.SetSelections(trans.get(), {0x7FFF}); }, {}},
+      {"the ADF frequency", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); }, adf_rect},
+  };
+  for (const Step& step : steps) {
+    std::vector<uint32_t> before;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) before.push_back(PixelAt(window.surface(), x, y));
+    step.change();
+    update();
+    window.Render({});
+    auto differs = [&](int x, int y) { return PixelAt(window.surface(), x, y) != before[size_t(y) * whole.width + x]; };
+    const std::vector<Rect>& changed = window.changed_pixels();
+    EXPECT_EQ(changed.empty(), step.within.empty()) << step.what;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x)
+        if (differs(x, y))
+          EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [&](const Rect& r) { return r.Intersect({x, y, 1, 1}) == Rect{x, y, 1, 1}; }))
+              << step.what << ": " << x << "," << y << " changed unreported";
+    for (const Rect& r : changed) {
+      EXPECT_EQ(r.Intersect(step.within), r) << step.what << ": beyond the gauge that changed";
+      // Smallest: each edge of the rectangle holds a pixel that differs.
+      auto any = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x)
+            if (differs(x, y)) return true;
+        return false;
+      };
+      EXPECT_TRUE(any(r.x, r.y, r.width, 1) && any(r.x, r.y + r.height - 1, r.width, 1) && any(r.x, r.y, 1, r.height) &&
+                  any(r.x + r.width - 1, r.y, 1, r.height))
+          << step.what << ": more than the pixels that differ";
+    }
   }
 }
 

@@ -135,6 +135,41 @@ SurfacePtr SurfaceOf(const Image& picture) {
   return surface;
 }
 
+const uint32_t* Row(cairo_surface_t* surface, int y) {
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                           static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+// A rectangle's pixels, row after row.
+void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t>& out) {
+  cairo_surface_flush(surface);
+  out.resize(static_cast<size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * area.width], Row(surface, area.y + y) + area.x,
+                sizeof(uint32_t) * area.width);
+}
+
+// The smallest rectangle of `area` where the surface differs from the
+// pixels CopyPixels took there; empty when none does.
+Rect Differing(const std::vector<uint32_t>& before, cairo_surface_t* surface, const Rect& area) {
+  cairo_surface_flush(surface);
+  int x0 = area.width, x1 = -1, y0 = area.height, y1 = -1;
+  for (int y = 0; y < area.height; ++y) {
+    const uint32_t* now = Row(surface, area.y + y) + area.x;
+    const uint32_t* was = &before[static_cast<size_t>(y) * area.width];
+    if (std::memcmp(now, was, sizeof(uint32_t) * area.width) == 0) continue;
+    int first = 0, last = area.width - 1;
+    while (now[first] == was[first]) ++first;
+    while (now[last] == was[last]) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < x0) return {};
+  return {area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 // Whether no pixel of a picture lets what lies below show through.
 bool Opaque(cairo_surface_t* picture) {
   cairo_surface_flush(picture);
@@ -241,7 +276,8 @@ void WindowCanvas::SetSelections(const GaugeInstance* gauge, const std::set<int>
 }
 
 std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) {
-  if (!surface_) {
+  const bool fresh = !surface_;
+  if (fresh) {
     surface_ = NewSurface(width_, height_);
     everything_stale_ = true;
   }
@@ -260,7 +296,18 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
   }
   // The picture is kept flattened: what did not change is already right,
   // so even a full frame composes only the changed rectangles again.
-  for (const Rect& area : dirty) Composite(area);
+  changed_.clear();
+  std::vector<uint32_t> before;
+  for (const Rect& area : dirty) {
+    if (fresh) {
+      Composite(area);
+      changed_.push_back(area);
+      continue;
+    }
+    CopyPixels(surface_.get(), area, before);
+    Composite(area);
+    if (const Rect c = Differing(before, surface_.get(), area); !c.empty()) changed_.push_back(c);
+  }
   cairo_surface_flush(surface_.get());
   last_options_ = options;
   everything_stale_ = false;

@@ -57,6 +57,11 @@ class WindowCanvas {
   // window returned, on the first frame, after a Place or SetBackground,
   // and when the options differ from the last frame's.
   std::vector<Rect> Render(const RenderOptions& options, bool full = false);
+  // After a Render: within the rectangles it composed again, the smallest
+  // rectangle each whose pixels differ from the picture before it, so that
+  // a gauge redrawn the same changes nothing. The whole window after a
+  // Render that made the picture afresh (the first, or after a Release).
+  const std::vector<Rect>& changed_pixels() const { return changed_; }
 
   // Frees the window's picture, its fitted background and every gauge's
   // picture; the next Render draws them all again.
@@ -102,6 +107,7 @@ class WindowCanvas {
   std::vector<Placement> placements_;
   RenderOptions last_options_;
   bool everything_stale_ = true;
+  std::vector<Rect> changed_;
 };
 
 }  // namespace vantor

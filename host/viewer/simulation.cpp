@@ -158,8 +158,8 @@ void Simulation::Frame(double seconds) {
   if (hub_.size() == 0) {
     // Nobody watches: nothing is drawn, and no drawing is kept.
     if (drawn_)
-      for (const auto& [drawing, sent] : sent_) panel_->DropScale(drawing.first);
-    sent_.clear();
+      for (const auto& [eighths, id] : shown_) panel_->DropScale(eighths);
+    shown_.clear();
     drawn_ = false;
     return;
   }
@@ -192,31 +192,31 @@ void Simulation::DrawWindows() {
   // Drawings nobody shows any more go, and with them their pictures; a
   // scale nobody uses goes whole.
   std::set<int> unused;
-  for (auto it = sent_.begin(); it != sent_.end();) {
-    const auto [eighths, id] = it->first;
-    if (wanted.contains(it->first)) {
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    const auto [eighths, id] = *it;
+    if (wanted.contains(*it)) {
       ++it;
       continue;
     }
     if (scales.contains(eighths)) panel_->Canvas(id, eighths).Release();
     else unused.insert(eighths);
-    it = sent_.erase(it);
+    it = shown_.erase(it);
   }
   for (int eighths : unused) panel_->DropScale(eighths);
   for (const auto& [eighths, id] : wanted) {
-    const std::vector<Rect> redrawn = panel_->Render(id, eighths, false);
-    cairo_surface_t* surface = panel_->Canvas(id, eighths).surface();
-    auto [sent, fresh] = sent_.try_emplace({eighths, id});
-    if (fresh) {
+    panel_->Render(id, eighths, false);
+    const WindowCanvas& canvas = panel_->Canvas(id, eighths);
+    cairo_surface_t* surface = canvas.surface();
+    if (shown_.insert({eighths, id}).second) {
       // Newly open, or newly shown at this scale: sent whole.
-      sent->second.Take(surface);
-      const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+      const Rect whole{0, 0, canvas.width(), canvas.height()};
       Post({.window = id, .eighths = eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
       continue;
     }
+    // The browsers have the picture as it was before this frame: only the
+    // pixels that differ from it go.
     std::vector<Patch> patches;
-    for (const Rect& r : redrawn)
-      if (const Rect c = sent->second.Changed(surface, r); !c.empty()) patches.push_back(CopyPatch(surface, c));
+    for (const Rect& r : canvas.changed_pixels()) patches.push_back(CopyPatch(surface, r));
     if (!patches.empty()) Post({.window = id, .eighths = eighths, .patches = std::move(patches)});
   }
 }
@@ -229,7 +229,7 @@ void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
   const View& view = listener->view();
   for (const PanelWindow& w : panel_->windows()) {
     const uint32_t id = w.config->id;
-    if (!w.visible || !view.Shows(id) || !sent_.contains({view.eighths, id})) continue;
+    if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
     cairo_surface_t* surface = panel_->Canvas(id, view.eighths).surface();
     const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});

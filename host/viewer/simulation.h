@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -119,7 +120,7 @@ class Simulation {
 
   // Owned by the simulation thread.
   bool drawn_ = false;                  // the drawings are current: someone watched the last frame
-  std::map<Drawing, SentPicture> sent_;  // each open window, at each scale, as the browsers have it
+  std::set<Drawing> shown_;  // the drawings the browsers have: each open window at each scale in use
   uint64_t layout_sent_ = 0;
   uint64_t posted_ = 0;  // the number of the last message handed to the encoding thread
   std::string live_sent_;

@@ -327,16 +327,32 @@ test('the scenario plays, changes speed, seeks and pauses from the side panel', 
   await page.selectOption('#speed', '1');
 });
 
-// Of a display's pixels that are not its dark ground, the share that is
-// neither dark nor lit: the soft edge around each digit.
-function softEdge(data) {
-  let soft = 0, lit = 0;
-  for (let i = 0; i < data.length; i += 4) {
-    const v = data[i] + data[i + 1] + data[i + 2];
-    if (v > 450) lit += 1;
-    else if (v > 120) soft += 1;
+// How many pixels wide, on average, the soft edge between a display's
+// ground and its lit digits is, across each row of a rectangle `width`
+// pixels wide: about one pixel where the digits are drawn at the
+// picture's resolution, twice that where a picture is enlarged twice.
+function softEdgeWidth(data, width) {
+  const values = [];
+  for (let i = 0; i < data.length; i += 4) values.push(data[i] + data[i + 1] + data[i + 2]);
+  const ground = Math.min(...values), top = Math.max(...values);
+  const level = (v) => (v - ground) / Math.max(1, top - ground);
+  let soft = 0, runs = 0;
+  for (let row = 0; row < values.length; row += width) {
+    let run = 0;
+    for (let x = 0; x < width; x += 1) {
+      const l = level(values[row + x]);
+      if (l > 0.15 && l < 0.85) {
+        run += 1;
+        continue;
+      }
+      if (run > 0) {
+        soft += run;
+        runs += 1;
+      }
+      run = 0;
+    }
   }
-  return soft / Math.max(1, soft + lit);
+  return soft / Math.max(1, runs);
 }
 
 test('on a screen of twice the density the windows have twice the pixels, and digits stay sharp', async () => {
@@ -364,9 +380,10 @@ test('on a screen of twice the density the windows have twice the pixels, and di
       const d = await pixels(RADIO_STACK, display);
       return lit(d) > 20 ? d : null;
     });
-    // Enlarged from the 1:1 picture, the soft edge would be as large a share
-    // of each digit; drawn at the screen's resolution it is about half.
-    assert.ok(softEdge(twice) < 0.75 * softEdge(once), `soft edges: ${softEdge(twice)} at 2x, ${softEdge(once)} at 1x`);
+    // Enlarged from the 1:1 picture, each soft edge would be twice as wide
+    // as at 1:1; drawn at the screen's resolution it is as narrow.
+    const sharp = softEdgeWidth(twice, display.w * 2), enlarged = 2 * softEdgeWidth(once, display.w);
+    assert.ok(sharp < 0.75 * enlarged, `soft edges ${sharp} px wide at 2x, ${enlarged} enlarged from 1x`);
     // Clicks still land in window pixels: the MHz knob tunes COM 1.
     const up = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 1 && a.flags === 0x20200000);
     const frequency = await variable('COM1_ACTIVE_FREQUENCY');
