@@ -4,32 +4,63 @@
 //   full redraw       the same, with every gauge's picture drawn afresh
 //                     (what a change of lighting costs)
 //   incremental frame a few variables moved, only their gauges redrawn
-//                     and composited
+//                     and the open windows composited where they changed
 //   update            the same variables moved, every gauge's elements
 //                     brought up to date, nothing drawn
-// The summary prints full / memcpy (target: at most 2) and
-// full / incremental (target: at least 20).
+//   4x panel frame    the default panel four times over (32 windows, 180
+//                     gauges, all open) flying the default flight: time
+//                     passes, every gauge updated, every window drawn
+// and, through the viewer's own HTTP server and event stream:
+//   click to pixels   a lever dragged to and fro: from the request sent to
+//                     the frame that shows it arriving, median and 95th
+//                     percentile
+// Drawing figures are CPU time (the machine may be shared), the click path
+// wall-clock time. The last line is one JSON object naming every figure;
+// scripts/bench.sh adds what is measured on `vantor-panel serve` from
+// outside (cruise CPU and bytes, memory).
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 #include "app/session.h"
+#include "config/panel_config.h"
+#include "viewer/server.h"
 #include "vocabulary.h"
 
 namespace {
 
 using vantor::Panel;
+using Clock = std::chrono::steady_clock;
+
+// Needles swing towards their readings over many updates: a panel is
+// measured once they stand still, or its frames measure the sweep.
+constexpr int kSettlingUpdates = 40;
+
+void Settle(Panel& panel, bool all) {
+  for (int i = 0; i < kSettlingUpdates; ++i) {
+    panel.Update(all);
+    for (const auto& w : panel.windows())
+      if (all || w.visible) panel.Render(w.config->id);
+  }
+}
 
 Panel& TheTestPanel() {
   static std::unique_ptr<Panel> panel = [] {
     auto p = vantor::OpenSession({"", VANTOR_MODULE_DIR, ""});
     p->Seek(200);  // cruise: every instrument alive
-    p->Update(true);
-    for (const auto& w : p->windows()) p->Render(w.config->id, true);
+    Settle(*p, true);
     return p;
   }();
   return *panel;
@@ -88,7 +119,8 @@ void BM_IncrementalFrame(benchmark::State& state) {
   double step = 0;
   for (auto _ : state) {
     MoveEngineNeedles(panel, ++step);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
+    for (const auto& w : panel.windows())
+      if (w.visible) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
   }
 }
 BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
@@ -100,6 +132,141 @@ void BM_Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
+// The default panel four times over: each window again under new ids, all
+// open.
+Panel& TheFourfoldPanel() {
+  static std::unique_ptr<Panel> panel = [] {
+    vantor::PanelConfig config = vantor::LoadPanelConfig(vantor::DefaultPanelPath());
+    const std::vector<vantor::WindowConfig> once = config.windows;
+    for (uint32_t copy = 1; copy < 4; ++copy)
+      for (vantor::WindowConfig w : once) {
+        w.id += 1000 * copy;
+        w.section += "_" + std::to_string(copy);
+        config.windows.push_back(std::move(w));
+      }
+    for (vantor::WindowConfig& w : config.windows) w.visible = true;
+    auto p = std::make_unique<Panel>(std::move(config), VANTOR_MODULE_DIR);
+    p->SetScenario(vantor::LoadCatalogueScenario(vantor::DefaultScenarioPath()));
+    p->Seek(200);
+    p->Play();
+    Settle(*p, false);
+    return p;
+  }();
+  return *panel;
+}
+
+void BM_FourfoldPanelFrame(benchmark::State& state) {
+  Panel& panel = TheFourfoldPanel();
+  for (auto _ : state) {
+    panel.Advance(1.0 / 30);
+    panel.Update();
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
+  }
+}
+BENCHMARK(BM_FourfoldPanelFrame)->Unit(benchmark::kMillisecond);
+
+// Reads an event stream as a browser would, counting its bytes and noting
+// when each frame of a window arrives.
+class StreamWatch {
+ public:
+  StreamWatch(int port, uint32_t window) : client_("127.0.0.1", port), window_(window) {
+    thread_ = std::thread([this] {
+      client_.Get("/api/events", [this](const char* data, size_t length) {
+        std::lock_guard lock(mutex_);
+        bytes_ += length;
+        text_.append(data, length);
+        for (size_t end; (end = text_.find("\n\n")) != std::string::npos; text_.erase(0, end + 2)) {
+          static constexpr std::string_view kFrame = "event: frame\ndata: ";
+          if (text_.compare(0, kFrame.size(), kFrame) != 0) continue;
+          const auto frame = nlohmann::json::parse(text_.substr(kFrame.size(), end - kFrame.size()), nullptr, false);
+          if (!frame.is_discarded() && frame.value("window", -1) == int(window_)) ++frames_;
+        }
+        changed_.notify_all();
+        return !stop_;
+      });
+    });
+  }
+  ~StreamWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  size_t bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+  int frames() {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  // Waits for a frame of the window after the `seen`th; false after 2 s.
+  bool WaitPast(int seen) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(2), [&] { return frames_ > seen; });
+  }
+
+ private:
+  httplib::Client client_;
+  uint32_t window_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string text_;
+  size_t bytes_ = 0;
+  int frames_ = 0;
+  std::atomic<bool> stop_{false};
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+struct ViewerFigures {
+  double click_median_ms = 0, click_p95_ms = 0;
+};
+
+// The viewer measured from outside, as a browser uses it.
+ViewerFigures MeasureViewer() {
+  ViewerFigures figures;
+  vantor::viewer::ServerOptions options;
+  options.port = 0;
+  options.notice = [](const std::string&) {};
+  vantor::viewer::Server server(vantor::OpenSession({"", VANTOR_MODULE_DIR, ""}), options);
+  const int port = server.Start();
+  httplib::Client client("127.0.0.1", port);
+  auto post = [&](const std::string& path, const nlohmann::json& body) {
+    return client.Post(path, body.dump(), "application/json");
+  };
+  {
+    // The throttle, held and dragged to and fro, the aircraft parked.
+    const auto map = nlohmann::json::parse(client.Get("/api/windows/0/hitmap")->body);
+    int x = -1, y = -1;
+    for (const auto& a : map["areas"])
+      if (a["gauge"] == "Controls" && a["child"] == 0) {
+        x = a["x"].get<int>() + a["w"].get<int>() / 2;
+        y = a["y"].get<int>() + a["h"].get<int>() / 2;
+        break;
+      }
+    StreamWatch watch(port, 0);
+    watch.WaitPast(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    post("/api/click", {{"window", 0}, {"x", x}, {"y", y}, {"action", "click"}});
+    std::vector<double> ms;
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the frames of the last drag are out
+      const int seen = watch.frames();
+      const auto start = Clock::now();
+      post("/api/click", {{"window", 0}, {"x", x}, {"y", y + (i % 2 ? 30 : -30)}, {"action", "drag"}});
+      if (watch.WaitPast(seen)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    figures.click_median_ms = Percentile(ms, 0.5);
+    figures.click_p95_ms = Percentile(ms, 0.95);
+  }
+  server.Stop();
+  return figures;
+}
+
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -107,7 +274,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -118,17 +285,25 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double copy = reporter.seconds["BM_MemcpyFramebuffer"];
-  const double full = reporter.seconds["BM_FullFrame"];
-  const double incremental = reporter.seconds["BM_IncrementalFrame"];
-  const double redraw = reporter.seconds["BM_FullRedraw"];
-  if (copy > 0 && full > 0 && incremental > 0) {
-    std::cout << "\nframebuffer: " << FramebufferBytes(TheTestPanel()) / 1024 << " KiB in "
-              << TheTestPanel().windows().size() << " windows\n"
-              << "full frame / memcpy:        " << full / copy << "  (target <= 2)\n"
-              << "full frame / incremental:   " << full / incremental << "  (target >= 20)\n"
-              << "full redraw / memcpy:       " << redraw / copy << "\n";
-  }
+  auto figure = [&](const char* name) { return reporter.seconds[name]; };
+  const double copy = figure("BM_MemcpyFramebuffer"), full = figure("BM_FullFrame");
+  const double incremental = figure("BM_IncrementalFrame"), redraw = figure("BM_FullRedraw");
+  const double fourfold = figure("BM_FourfoldPanelFrame");
+  const ViewerFigures viewer = MeasureViewer();
+  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  const nlohmann::json summary = {
+      {"framebuffer_kib", FramebufferBytes(TheTestPanel()) / 1024},
+      {"full_over_memcpy", ratio(full, copy)},
+      {"redraw_over_incremental", ratio(redraw, incremental)},
+      {"full_frame_ms", full * 1e3},
+      {"full_redraw_ms", redraw * 1e3},
+      {"incremental_frame_ms", incremental * 1e3},
+      {"x4_frame_ms", fourfold * 1e3},
+      {"x4_rate_hz", ratio(1, fourfold)},
+      {"click_to_pixel_ms_median", viewer.click_median_ms},
+      {"click_to_pixel_ms_p95", viewer.click_p95_ms},
+  };
+  std::cout << "\n" << summary.dump() << std::endl;
   benchmark::Shutdown();
   return 0;
 }

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config binutils
   libcairo2-dev          # drawing: the art generators and the host renderer
   libstb-dev             # stb_image: BMP decoding in the host
+  libpng-dev             # the PNG pictures the viewer streams
   fonts-dseg             # the seven/fourteen-segment face behind "Quartz"
   fonts-dejavu-core      # plain lettering on the art
   nlohmann-json3-dev     # JSON for dump, console and the viewer
@@ -25,6 +26,7 @@ packages=(
   flightgear flightgear-data-all  # the simulator the panel links to (fly-flightgear.sh, the end-to-end test)
   xvfb                   # a screen for FlightGear where there is none
   iproute2               # ss: the end-to-end test checks FlightGear listens on this machine only
+  curl                   # scripts/bench.sh: a browser's stream and requests to the server it measures
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -137,6 +137,132 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
   EXPECT_EQ(incremental.Render(night), (std::vector<Rect>{{0, 0, 700, 400}}));
 }
 
+// The background is lit like any flood-lit picture, pixel for pixel, in
+// each light; by day it is the picture itself.
+TEST(RenderWindow, TheBackgroundIsLitLikeAFloodLitPicture) {
+  std::vector<uint32_t> colours;
+  for (uint32_t c : {0x000000u, 0xFFFFFFu, 0x808080u, 0x0A7FF3u, 0xF0100Au, 0x013467u}) colours.push_back(c);
+  Image ground{int(colours.size()), 1, colours};
+  struct Case {
+    bool night, panel_lights;
+    Light light;
+  };
+  for (const Case& c : {Case{false, false, Light::Full}, Case{true, false, Light::Ambient}, Case{true, true, Light::Flood},
+                        Case{false, true, Light::Full}}) {
+    WindowCanvas window(int(colours.size()), 1);
+    window.SetBackground(ground);
+    RenderOptions options;
+    options.night = c.night;
+    options.panel_lights = c.panel_lights;
+    window.Render(options);
+    for (size_t i = 0; i < colours.size(); ++i)
+      EXPECT_EQ(PixelAt(window.surface(), int(i), 0), Opaque(Lit(colours[i], c.light)))
+          << "colour " << std::hex << colours[i] << " night " << c.night << " lights " << c.panel_lights;
+  }
+}
+
+// A released window holds nothing and, drawn again, is the same picture,
+// its background read again from the file it came from.
+TEST(RenderWindow, ReleasedWindowHoldsNothingAndDrawsTheSameAgain) {
+  TestModule radios("Radios");
+  auto gauge = radios.NewInstance("RadioAdf");
+  radios.Update(*gauge);
+  const std::string path = ::testing::TempDir() + "render_test_release.png";
+  {
+    WindowCanvas ground(40, 30);
+    ground.SetBackground(Image{2, 2, {0x203040, 0x405060, 0x607080, 0x8090A0}});
+    ground.Render({});
+    ground.WritePng(path);
+  }
+  RenderOptions night;
+  night.night = night.panel_lights = true;
+  for (const RenderOptions& options : {RenderOptions{}, night}) {
+    WindowCanvas window(300, 200), fresh(300, 200);
+    for (WindowCanvas* w : {&window, &fresh}) {
+      w->SetBackground(path);
+      w->Place(gauge.get(), 20, 10, 200);
+    }
+    window.Render(options);
+    window.Release();
+    EXPECT_FALSE(window.holds_pictures());
+    EXPECT_EQ(window.surface(), nullptr);
+    EXPECT_EQ(window.Render(options), (std::vector<Rect>{{0, 0, 300, 200}}));
+    EXPECT_TRUE(window.holds_pictures());
+    fresh.Render(options);
+    EXPECT_EQ(DifferencesWhere(window.surface(), fresh.surface(), [](int, int) { return true; }), 0)
+        << "night " << options.night;
+  }
+}
+
+// Of what a frame composed again, only the pixels that differ from the
+// picture before it are reported: the smallest rectangle around them, cut
+// to the window, and nothing for a gauge redrawn the same.
+TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
+  TestModule radios("Radios");
+  for (uint32_t id : {0x26u, 0x10u}) radios.sink().vars.DeclareForm(id, VarForm::U32);
+  radios.sink().vars.Set(tokenvar::kTransponderCode, 0x1200);
+  radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0350);
+  auto trans = radios.NewInstance("RadioTrans");
+  auto adf = radios.NewInstance("RadioAdf");
+  const Rect whole{0, 0, 700, 400};
+  WindowCanvas window(whole.width, whole.height);
+  window.SetBackground(Image{2, 2, {0x202830, 0x303840, 0x404850, 0x505860}});
+  const int trans_x = whole.width - trans->width() + 10;  // its right edge beyond the window
+  window.Place(trans.get(), trans_x, 0);
+  window.Place(adf.get(), 0, 140);
+  const Rect trans_rect = Rect{trans_x, 0, trans->width(), trans->height()}.Intersect(whole);
+  const Rect adf_rect{0, 140, adf->width(), adf->height()};
+  ASSERT_LT(trans_rect.width, trans->width());
+  auto update = [&] {
+    radios.Update(*trans);
+    radios.Update(*adf);
+  };
+  update();
+  window.Render({});
+  EXPECT_EQ(window.changed_pixels(), std::vector<Rect>{whole}) << "a new picture is new everywhere";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Rect within;  // where the changes lie; empty: nothing changes
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, {}},
+      {"the transponder code", [&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7700); }, trans_rect},
+      {"a selection nothing shows", [&] { window.SetSelections(trans.get(), {0x7FFF}); }, {}},
+      {"the ADF frequency", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); }, adf_rect},
+  };
+  for (const Step& step : steps) {
+    std::vector<uint32_t> before;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) before.push_back(PixelAt(window.surface(), x, y));
+    step.change();
+    update();
+    window.Render({});
+    auto differs = [&](int x, int y) { return PixelAt(window.surface(), x, y) != before[size_t(y) * whole.width + x]; };
+    const std::vector<Rect>& changed = window.changed_pixels();
+    EXPECT_EQ(changed.empty(), step.within.empty()) << step.what;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x)
+        if (differs(x, y))
+          EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [&](const Rect& r) { return r.Intersect({x, y, 1, 1}) == Rect{x, y, 1, 1}; }))
+              << step.what << ": " << x << "," << y << " changed unreported";
+    for (const Rect& r : changed) {
+      EXPECT_EQ(r.Intersect(step.within), r) << step.what << ": beyond the gauge that changed";
+      // Smallest: each edge of the rectangle holds a pixel that differs.
+      auto any = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x)
+            if (differs(x, y)) return true;
+        return false;
+      };
+      EXPECT_TRUE(any(r.x, r.y, r.width, 1) && any(r.x, r.y + r.height - 1, r.width, 1) && any(r.x, r.y, 1, r.height) &&
+                  any(r.x + r.width - 1, r.y, 1, r.height))
+          << step.what << ": more than the pixels that differ";
+    }
+  }
+}
+
 TEST(RenderWindow, SelectionsOfOneGaugeLightOnlyItsOwnDigits) {
   TestModule radios("Radios");
   radios.sink().vars.DeclareForm(tokenvar::kCom1ActiveFrequency, VarForm::U32);

@@ -233,33 +233,6 @@ TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
   cairo_surface_destroy(s);
 }
 
-TEST(ViewerPicture, SendsOnlyThePixelsThatDiffer) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
-  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
-  const int stride = cairo_image_surface_get_stride(s) / 4;
-  auto set = [&](int x, int y, uint32_t v) {
-    px[y * stride + x] = v;
-    cairo_surface_mark_dirty(s);
-  };
-  viewer::SentPicture sent;
-  // Before anything was sent, all of the area is new.
-  EXPECT_EQ(sent.Changed(s, {2, 2, 5, 5}), (Rect{2, 2, 5, 5}));
-  sent.Take(s);
-  EXPECT_TRUE(sent.Changed(s, {0, 0, 20, 10}).empty());
-  set(4, 3, 0xFF112233);
-  set(9, 6, 0xFF445566);
-  EXPECT_EQ(sent.Changed(s, {0, 0, 20, 10}), (Rect{4, 3, 6, 4}));
-  EXPECT_TRUE(sent.Changed(s, {0, 0, 20, 10}).empty());  // now taken as sent
-  // A change outside the area asked about waits for an area that covers it.
-  set(15, 8, 0xFF000001);
-  EXPECT_TRUE(sent.Changed(s, {0, 0, 10, 10}).empty());
-  EXPECT_EQ(sent.Changed(s, {10, 0, 10, 10}), (Rect{15, 8, 1, 1}));
-  // An area partly outside the picture is cut to it.
-  set(19, 9, 0xFF000002);
-  EXPECT_EQ(sent.Changed(s, {18, 8, 10, 10}), (Rect{19, 9, 1, 1}));
-  cairo_surface_destroy(s);
-}
-
 TEST(ViewerEvents, ListenerThatFallsBehindStartsOver) {
   viewer::EventHub hub(200);
   auto slow = hub.Add(), quick = hub.Add();
@@ -280,6 +253,43 @@ TEST(ViewerEvents, ListenerThatFallsBehindStartsOver) {
   hub.Close();
   EXPECT_TRUE(slow->closed());
   EXPECT_TRUE(hub.Add()->closed());
+}
+
+TEST(ViewerEvents, AViewIsAScaleInEighthsAndAListOfWindows) {
+  using Opt = std::optional<std::string>;
+  const struct {
+    Opt scale, windows;
+    int eighths;
+    std::set<uint32_t> ids;
+  } good[] = {
+      {std::nullopt, std::nullopt, 8, {}}, {"1", std::nullopt, 8, {}},   {"2", std::nullopt, 16, {}},
+      {"0.25", std::nullopt, 2, {}},      {"4", std::nullopt, 32, {}},   {"1.3", std::nullopt, 10, {}},
+      {"1.06", std::nullopt, 8, {}},      {"0.3", std::nullopt, 2, {}},  {"2.75", "10,30", 22, {10, 30}},
+      {std::nullopt, "0x1e", 8, {30}},    {std::nullopt, "0", 8, {0}},
+  };
+  for (const auto& c : good) {
+    const viewer::View v = viewer::ParseView(c.scale, c.windows);
+    EXPECT_EQ(v.eighths, c.eighths) << c.scale.value_or("-");
+    EXPECT_EQ(v.windows, c.ids) << c.windows.value_or("-");
+  }
+  const struct {
+    Opt scale, windows;
+    std::string field;
+  } bad[] = {
+      {"0.2", std::nullopt, "scale"}, {"4.01", std::nullopt, "scale"}, {"-1", std::nullopt, "scale"},
+      {"", std::nullopt, "scale"},    {"abc", std::nullopt, "scale"},  {"nan", std::nullopt, "scale"},
+      {"inf", std::nullopt, "scale"}, {"1e400", std::nullopt, "scale"}, {"2x", std::nullopt, "scale"},
+      {std::nullopt, "", "windows"},  {std::nullopt, "10,", "windows"}, {std::nullopt, ",10", "windows"},
+      {std::nullopt, "ten", "windows"}, {std::nullopt, "10;30", "windows"}, {std::nullopt, "-1", "windows"},
+  };
+  for (const auto& c : bad) {
+    try {
+      viewer::ParseView(c.scale, c.windows);
+      ADD_FAILURE() << c.scale.value_or("-") << " / " << c.windows.value_or("-") << " accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + c.field + "\""), std::string::npos) << e.what();
+    }
+  }
 }
 
 // --- the server ----------------------------------------------------------
@@ -330,6 +340,20 @@ class StreamReader {
   std::atomic<bool> stop_{false};
   bool ended_ = false;
 };
+
+std::string Decode64(const std::string& text) {
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const size_t v = kAlphabet.find(c);
+    if (v == std::string::npos) break;  // the padding
+    bits = bits << 6 | uint32_t(v);
+    if ((count += 6) >= 8) out += char((bits >> (count -= 8)) & 0xFF);
+  }
+  return out;
+}
 
 // Every "event: NAME" message's data, in order.
 std::vector<json> Events(const std::string& text, const std::string& name) {
@@ -746,6 +770,57 @@ TEST_F(ViewerServer, StreamsThatDisconnectAreLetGo) {
     }  // the reader leaves mid-stream here
     ASSERT_TRUE(accepted) << "stream " << i;
     EXPECT_EQ(client_->Get("/api/state")->status, 200);
+  }
+}
+
+// A stream drawn at twice the size carries pictures with twice the pixels
+// each way, patches in those pixels, and only the windows it asked for.
+TEST_F(ViewerServer, StreamsTheWindowsAskedForAtTheScaleAskedFor) {
+  ASSERT_EQ(Post("/api/window", R"({"window": 10, "visible": true})")->status, 200);
+  const json state = State();
+  int width = 0, height = 0;
+  for (const json& w : state["windows"])
+    if (w["id"] == 10) width = w["width"], height = w["height"];
+  ASSERT_GT(width, 0);
+  StreamReader doubled(port_, "/api/events?scale=2&windows=10");
+  ASSERT_TRUE(doubled.WaitFor([](const std::string& t) { return HasFullFrame(t, 10); }));
+  // Night falls: the radio stack changes, and comes as patches at that scale.
+  ASSERT_EQ(Post("/api/lighting", R"({"night": true})")->status, 200);
+  ASSERT_TRUE(doubled.WaitFor([](const std::string& t) {
+    for (const json& f : Events(t, "frame"))
+      if (f["full"] == false) return true;
+    return false;
+  }));
+  for (const json& f : Events(doubled.text(), "frame")) {
+    EXPECT_EQ(f["window"], 10) << "a window the stream did not ask for";
+    EXPECT_EQ(f["scale"], 2.0);
+    for (const json& p : f["patches"]) {
+      EXPECT_LE(p["x"].get<int>() + p["w"].get<int>(), 2 * width);
+      EXPECT_LE(p["y"].get<int>() + p["h"].get<int>(), 2 * height);
+      if (f["full"] == false) continue;
+      EXPECT_EQ(p["w"], 2 * width);
+      EXPECT_EQ(p["h"], 2 * height);
+      // The PNG's own header says the same size.
+      const std::string png = Decode64(p["png"].get<std::string>());
+      int w = 0, h = 0, n = 0;
+      ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &n));
+      EXPECT_EQ(w, 2 * width);
+      EXPECT_EQ(h, 2 * height);
+    }
+  }
+}
+
+TEST_F(ViewerServer, RefusesAStreamAtAScaleOrOfWindowsItCannotDraw) {
+  const struct {
+    std::string query, field;
+  } cases[] = {{"scale=5", "scale"}, {"scale=0.1", "scale"}, {"scale=big", "scale"},
+               {"windows=99", "windows"}, {"windows=10,,30", "windows"}};
+  for (const auto& c : cases) {
+    auto r = client_->Get("/api/events?" + c.query);
+    ASSERT_TRUE(r) << c.query;
+    EXPECT_EQ(r->status, 400) << c.query;
+    const std::string error = json::parse(r->body).value("error", "");
+    EXPECT_NE(error.find("\"" + c.field + "\""), std::string::npos) << c.query << ": " << r->body;
   }
 }
 

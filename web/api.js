@@ -42,15 +42,25 @@ export class Sequence {
   }
 }
 
-// The server-sent events, with the handlers by event name. The browser
-// reconnects by itself after a network error; after an answer that ends
-// the stream for good (the server refusing it), this tries again. onState
-// hears 'live', 'reconnecting' or 'closed'. Returns what stops listening,
-// tries to come included.
-export function listen(handlers, onState, retryMs = 2000) {
+// The scale the server draws at for a window shown `zoom` CSS pixels per
+// window pixel: one picture pixel per screen pixel, in eighths, as the
+// server rounds it, from 1/4 to 4.
+export function streamScale(zoom, devicePixelRatio = window.devicePixelRatio || 1) {
+  const eighths = Math.round(zoom * devicePixelRatio * 8);
+  return Math.min(Math.max(eighths, 2), 32) / 8;
+}
+
+// The server-sent events, with the handlers by event name, the windows
+// drawn at `scale`, of `windows` only when given. The browser reconnects
+// by itself after a network error; after an answer that ends the stream
+// for good (the server refusing it), this tries again. onState hears
+// 'live', 'reconnecting' or 'closed'. Returns what stops listening, tries
+// to come included.
+export function listen(handlers, onState, retryMs = 2000, scale = 1, windows = null) {
   let source = null, retry = 0, stopped = false;
+  const query = windows ? `scale=${scale}&windows=${windows.join(',')}` : `scale=${scale}`;
   const open = () => {
-    source = new EventSource('api/events');
+    source = new EventSource(`api/events?${query}`);
     for (const [name, handler] of Object.entries(handlers)) {
       source.addEventListener(name, (e) => handler(JSON.parse(e.data)));
     }

@@ -80,7 +80,8 @@ function setupSharing(state, view) {
 async function start() {
   const options = pageOptions(location.search);
   let layout = null;  // sizes the windows once they are there
-  const view = new PanelView($('windows'), $('tooltip'), { onError: toast, onLayout: () => layout?.apply() });
+  let restart = () => {};  // a new scale is a new stream
+  const view = new PanelView($('windows'), $('tooltip'), { onError: toast, onLayout: () => layout?.apply(), onScale: () => restart() });
   const side = new SidePanel({ onError: toast, panelView: view });
   const state = await loadState();
   const windows = options.only ? state.windows.filter((w) => options.only.includes(w.id)) : state.windows;
@@ -106,6 +107,8 @@ async function start() {
   // scenario, a state restored from its file. The page starts over from
   // it as a whole, by itself.
   let lost = false;
+  // Only the windows shown are streamed (ids the panel lacks are left out).
+  const streamed = options.only && windows.length ? windows.map((w) => w.id) : null;
   const follow = () => listen({
     layout: (l) => {
       view.setLayout(l);
@@ -123,10 +126,16 @@ async function start() {
     }
     lost ||= connection !== 'live';
     setConnection(connection);
-  }, RETRY_MS);
+  }, RETRY_MS, view.streamScale, streamed);
   // Nobody sees a hidden page: it takes no pictures until it shows again,
   // and a stream that starts again starts with every window whole.
   let stop = document.hidden ? null : follow();
+  // A stream at a new scale starts with whole pictures at that scale.
+  restart = () => {
+    if (!stop) return;
+    stop();
+    stop = follow();
+  };
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
       stop?.();

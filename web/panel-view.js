@@ -4,7 +4,7 @@
 // drags for the levers and repeats for whatever repeats while held. A
 // finger does the same, and the wheel turns a knob.
 
-import { get, post, Sequence } from './api.js';
+import { get, post, Sequence, streamScale } from './api.js';
 import { CURSOR_NAMES, cursorFor } from './cursors.js';
 import { CURSORS, MOUSE_FLAGS } from './vocabulary.js';
 
@@ -64,11 +64,15 @@ export function knobHalf(areas, from, cursor, x, y) {
 }
 
 export class PanelView {
-  constructor(container, tooltip, { onError, onLayout = () => {} }) {
+  // onScale(scale) hears when the windows should be streamed at another
+  // scale: the page reconnects its stream with it.
+  constructor(container, tooltip, { onError, onLayout = () => {}, onScale = () => {} }) {
     this.container = container;
     this.tooltip = tooltip;
     this.onError = onError;
     this.onLayout = onLayout;
+    this.onScale = onScale;
+    this.streamScale = streamScale(1);
     this.windows = new Map();
     this.zoom = 1;
     this.watchOnly = false;  // a link that may only watch: no clicks go out
@@ -76,6 +80,14 @@ export class PanelView {
     this.pressed = null;
     this.help = { area: null, timer: 0 };
     this.touchHelp = { pointer: null, timer: 0, shown: false, at: null };
+    // Moved to a screen of another density, or zoomed by the browser.
+    const watchDensity = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        this.#applyScales();
+        watchDensity();
+      }, { once: true });
+    };
+    watchDensity();
     window.addEventListener('pointerup', (e) => this.#release(e, false));
     window.addEventListener('pointercancel', (e) => this.#release(e, true));
   }
@@ -161,7 +173,10 @@ export class PanelView {
 
   // Pictures are decoded as they come and painted in the order they were
   // sent, so a late decode never paints over a newer picture.
-  drawFrame({ window: id, full, patches }) {
+  // A window's canvas has the frame's scale times its size in pixels;
+  // patches of another scale than the canvas's, left over from the stream
+  // before, are dropped.
+  drawFrame({ window: id, scale = 1, full, patches }) {
     const win = this.windows.get(id);
     if (!win) return;
     const images = patches.map((p) => {
@@ -172,6 +187,12 @@ export class PanelView {
     win.drawing = win.drawing
       .then(() => Promise.all(images))
       .then((decoded) => {
+        const width = Math.round(win.info.width * scale), height = Math.round(win.info.height * scale);
+        if (win.canvas.width !== width || win.canvas.height !== height) {
+          if (!full) return;
+          win.canvas.width = width;
+          win.canvas.height = height;
+        }
         if (full) win.ctx.clearRect(0, 0, win.canvas.width, win.canvas.height);
         decoded.forEach((img, i) => {
           const p = patches[i];
@@ -185,17 +206,28 @@ export class PanelView {
       .catch(() => {});
   }
 
+  // The pictures are asked for at the screen's own resolution for the
+  // largest window, so that they are drawn sharp by the server rather
+  // than stretched by the browser.
   #applyScales() {
+    let largest = 0;
     for (const win of this.windows.values()) {
       if (win.card.hidden) continue;
       win.scale = typeof this.zoom === 'function' ? this.zoom(win.info) : this.zoom;
+      largest = Math.max(largest, win.scale);
       // Rounded down, so windows sized to fill a row together never overflow it.
       win.canvas.style.width = `${Math.floor(win.info.width * win.scale)}px`;
       win.canvas.style.height = `${Math.floor(win.info.height * win.scale)}px`;
       // Blown-up pixels stay crisp; shrunk ones are smoothed.
-      win.canvas.classList.toggle('pixelated', win.scale > 1);
+      win.canvas.classList.toggle('pixelated', win.scale * (window.devicePixelRatio || 1) > this.streamScale);
     }
+    if (largest <= 0) return;
+    const scale = streamScale(largest);
+    if (scale === this.streamScale) return;
+    this.streamScale = scale;
+    this.onScale(scale);
   }
+
 
   async #loadAreas(win) {
     if (win.areas) return;
@@ -209,13 +241,15 @@ export class PanelView {
   }
 
   // The window pixel under the pointer, kept inside the window.
+  // Clicks and hit maps are in window pixels whatever the canvas's scale.
   #point(win, e) {
     const r = win.canvas.getBoundingClientRect();
-    const x = Math.floor(((e.clientX - r.left) * win.canvas.width) / r.width);
-    const y = Math.floor(((e.clientY - r.top) * win.canvas.height) / r.height);
+    const { width, height } = win.info;
+    const x = Math.floor(((e.clientX - r.left) * width) / r.width);
+    const y = Math.floor(((e.clientY - r.top) * height) / r.height);
     return {
-      x: Math.min(Math.max(x, 0), win.canvas.width - 1),
-      y: Math.min(Math.max(y, 0), win.canvas.height - 1),
+      x: Math.min(Math.max(x, 0), width - 1),
+      y: Math.min(Math.max(y, 0), height - 1),
     };
   }
 

@@ -1,5 +1,7 @@
 // vantor-panel: the panel host's command line.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -19,18 +21,21 @@
 
 namespace {
 
+// Reads the configuration and the modules it names, and no more: no
+// gauge runs and nothing is drawn.
 int List(const vantor::SessionOptions& options) {
-  auto panel = vantor::OpenSession(options);
-  for (const auto& [name, module] : panel->modules()) {
+  const vantor::PanelConfig config =
+      vantor::LoadPanelConfig(options.panel.empty() ? vantor::DefaultPanelPath() : options.panel);
+  for (const auto& [name, module] : vantor::LoadPanelModules(config, options.modules)) {
     const auto& v = module->file().version;
     std::cout << name << ".gau  " << v.product_name << " " << v.file_version << ", " << module->gauges().size()
               << " gauges\n";
     for (GaugeHeader* g : module->gauges()) std::cout << "  " << g->name << "  (" << g->default_width_mm << " mm)\n";
   }
-  std::cout << "Windows of " << panel->config().path << ":\n";
-  for (const vantor::PanelWindow& w : panel->windows())
-    std::cout << "  " << w.config->id << "  " << w.config->title << "  " << w.config->width << "x"
-              << w.config->height << (w.visible ? "  open" : "") << ", " << w.gauges.size() << " gauges\n";
+  std::cout << "Windows of " << config.path << ":\n";
+  for (const vantor::WindowConfig& w : config.windows)
+    std::cout << "  " << w.id << "  " << w.title << "  " << w.width << "x" << w.height << (w.visible ? "  open" : "")
+              << ", " << w.gauges.size() << " gauges\n";
   return 0;
 }
 
@@ -38,6 +43,11 @@ int List(const vantor::SessionOptions& options) {
 // any thread starts, so every thread inherits the block and only this one
 // takes them, with sigwait, outside any signal handler.
 int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options, const std::string& flightgear) {
+  // Window pictures come and go (a closed window frees its own, each frame
+  // copies its patches): allocations this large get pages of their own,
+  // given back when freed. By default glibc raises this threshold after
+  // the first such free, and the heap keeps the holes for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);

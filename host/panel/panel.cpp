@@ -9,6 +9,26 @@
 
 namespace vantor {
 
+std::map<std::string, std::unique_ptr<LoadedModule>> LoadPanelModules(const PanelConfig& config,
+                                                                     const std::string& module_dir) {
+  std::map<std::string, std::unique_ptr<LoadedModule>> modules;
+  std::map<std::string, const LoadedModule*> loaded;
+  for (const std::string& name : ModulesUsed(config)) {
+    std::unique_ptr<LoadedModule> module;
+    try {
+      module = LoadedModule::Load(module_dir + "/" + name + ".gau");
+    } catch (const LoadError& e) {
+      // Said at the line that asks for the module: that is what to fix
+      // when the name is wrong.
+      throw ConfigError(config.path, FirstLineNaming(config, name), "module " + name + ": " + e.what());
+    }
+    loaded[name] = module.get();
+    modules[name] = std::move(module);
+  }
+  ValidatePanelConfig(config, loaded);
+  return modules;
+}
+
 Panel::Panel(PanelConfig config, const std::string& module_dir)
     : config_(std::move(config)),
       avionics_(vars_),
@@ -16,20 +36,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       renderer_(std::make_shared<GaugeRenderer>()) {
   PrepareVariables(vars_);
   aircraft_.Park();  // again: preparing the store put the catalogue's values back
-  std::map<std::string, const LoadedModule*> loaded;
-  for (const std::string& name : ModulesUsed(config_)) {
-    std::unique_ptr<LoadedModule> module;
-    try {
-      module = LoadedModule::Load(module_dir + "/" + name + ".gau");
-    } catch (const LoadError& e) {
-      // Said at the line that asks for the module: that is what to fix
-      // when the name is wrong.
-      throw ConfigError(config_.path, FirstLineNaming(config_, name), "module " + name + ": " + e.what());
-    }
-    loaded[name] = module.get();
-    modules_[name] = std::move(module);
-  }
-  ValidatePanelConfig(config_, loaded);
+  modules_ = LoadPanelModules(config_, module_dir);
 
   ActiveSink active(this);
   windows_.reserve(config_.windows.size());
@@ -37,8 +44,10 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
     PanelWindow& w = windows_.emplace_back();
     w.config = &wc;
     w.visible = wc.visible;
-    w.canvas = std::make_unique<WindowCanvas>(wc.width, wc.height, renderer_);
-    if (!wc.background.empty()) w.canvas->SetBackground(wc.background);
+    // The 1:1 drawing holds the background from the start, so that a
+    // picture that cannot be read is an error now rather than at a frame.
+    auto& canvas = w.canvases[kScaleUnit] = std::make_unique<WindowCanvas>(wc.width, wc.height, renderer_);
+    if (!wc.background.empty()) canvas->SetBackground(wc.background);
     w.gauges.reserve(wc.gauges.size());
     for (const GaugePlacement& p : wc.gauges) {
       LoadedModule& module = *modules_.at(p.module);
@@ -51,8 +60,9 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       g.scale_x = gi.width() > 0 ? double(size.width) / gi.width() : 1;
       g.scale_y = gi.height() > 0 ? double(size.height) / gi.height() : 1;
       g.mouse = std::make_unique<MouseMap>(gi.header()->mouse, gi.width(), gi.height());
-      w.canvas->Place(g.instance.get(), p.x, p.y, size.width, size.height);
+      canvas->Place(g.instance.get(), p.x, p.y, size.width, size.height);
     }
+    if (!w.visible) canvas->Release();
   }
   LearnWindowButtons();
   Update();
@@ -79,10 +89,33 @@ const PanelWindow* Panel::Window(uint32_t id) const { return WindowIn(windows_, 
 
 PanelWindow* Panel::MutableWindow(uint32_t id) { return WindowIn(windows_, id); }
 
-WindowCanvas& Panel::Canvas(uint32_t id) {
+WindowCanvas& Panel::Canvas(uint32_t id, int eighths) {
   PanelWindow* w = MutableWindow(id);
   if (w == nullptr) throw std::out_of_range("the panel has no window " + std::to_string(id));
-  return *w->canvas;
+  return CanvasOf(*w, eighths);
+}
+
+WindowCanvas& Panel::CanvasOf(PanelWindow& w, int eighths) {
+  if (eighths < kMinScale || eighths > kMaxScale)
+    throw std::out_of_range("a window is drawn at 1/4 to 4 times its size, not " + std::to_string(eighths) + "/8");
+  auto& canvas = w.canvases[eighths];
+  if (canvas) return *canvas;
+  const double scale = double(eighths) / kScaleUnit;
+  const WindowCanvas& base = *w.canvases.at(kScaleUnit);
+  canvas = std::make_unique<WindowCanvas>(static_cast<int>(std::lround(base.width() * scale)),
+                                          static_cast<int>(std::lround(base.height() * scale)), renderer_);
+  canvas->ShareBackground(base);
+  for (const PlacedGauge& g : w.gauges)
+    canvas->Place(g.instance.get(), g.rect.x * scale, g.rect.y * scale, g.rect.width * scale, g.rect.height * scale);
+  return *canvas;
+}
+
+void Panel::DropScale(int eighths) {
+  for (PanelWindow& w : windows_) {
+    // The 1:1 drawing stays, holding the background; it only lets go of its pictures.
+    if (eighths == kScaleUnit) w.canvases.at(kScaleUnit)->Release();
+    else w.canvases.erase(eighths);
+  }
 }
 
 void Panel::SetScenario(std::optional<Scenario> scenario) {
@@ -202,14 +235,15 @@ bool Panel::panel_lights() const {
 
 void Panel::SetPanelLights(bool on) { vars_.Set(tokenvar::kPanelLights, on ? 1 : 0); }
 
-std::vector<Rect> Panel::Render(uint32_t window_id, bool full) {
+std::vector<Rect> Panel::Render(uint32_t window_id, int eighths, bool full) {
   PanelWindow* w = MutableWindow(window_id);
   if (w == nullptr) throw std::out_of_range("the panel has no window " + std::to_string(window_id));
+  WindowCanvas& canvas = CanvasOf(*w, eighths);
   RenderOptions options;
   options.night = night;
   options.panel_lights = panel_lights();
-  for (PlacedGauge& g : w->gauges) w->canvas->SetSelections(g.instance.get(), g.selections);
-  return w->canvas->Render(options, full);
+  for (PlacedGauge& g : w->gauges) canvas.SetSelections(g.instance.get(), g.selections);
+  return canvas.Render(options, full);
 }
 
 std::pair<int, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
@@ -478,6 +512,9 @@ int32_t Panel::SetVisible(const char* op, uint32_t id, std::optional<bool> visib
     if (now != w->visible) {
       w->visible = now;
       ++layout_version_;  // a window that opens is brought up to date by the next Update
+      // A closed window holds no pictures; it is drawn afresh when it opens.
+      if (!now)
+        for (auto& [eighths, canvas] : w->canvases) canvas->Release();
     }
     result = 1;
   }

@@ -56,10 +56,17 @@ struct PlacedGauge {
   std::map<int, std::vector<WindowChange>> window_buttons;
 };
 
+// The scales a window can be drawn at, in eighths: 8 is one picture pixel
+// per window pixel, 16 twice as many each way for a high-density screen.
+inline constexpr int kScaleUnit = 8;
+inline constexpr int kMinScale = 2, kMaxScale = 32;  // 0.25 to 4
+
 struct PanelWindow {
   const WindowConfig* config;
   bool visible = false;
-  std::unique_ptr<WindowCanvas> canvas;
+  // The window drawn at each scale in use, by eighths; made when first
+  // drawn at that scale.
+  std::map<int, std::unique_ptr<WindowCanvas>> canvases;
   std::vector<PlacedGauge> gauges;
 };
 
@@ -92,6 +99,11 @@ struct ClickReport {
   std::vector<std::pair<uint32_t, uint32_t>> key_events;  // (event, value)
   std::vector<WindowChange> windows;
 };
+
+// The modules a configuration names, loaded from module_dir and checked
+// against its gauge lines, by module name. Throws LoadError or ConfigError.
+std::map<std::string, std::unique_ptr<LoadedModule>> LoadPanelModules(const PanelConfig& config,
+                                                                     const std::string& module_dir);
 
 class Panel : public ServiceSink {
  public:
@@ -156,8 +168,14 @@ class Panel : public ServiceSink {
 
   // Draws a window; returns the rectangles that changed (all of it when
   // asked for `full`). A hidden window is drawn all the same.
-  std::vector<Rect> Render(uint32_t window_id, bool full = false);
-  WindowCanvas& Canvas(uint32_t window_id);
+  std::vector<Rect> Render(uint32_t window_id, bool full = false) { return Render(window_id, kScaleUnit, full); }
+  // The same at a scale in eighths (kMinScale to kMaxScale): every placed
+  // size times the scale, texts and pictures drawn at that size, the
+  // rectangles in that scale's pixels.
+  std::vector<Rect> Render(uint32_t window_id, int eighths, bool full);
+  WindowCanvas& Canvas(uint32_t window_id, int eighths = kScaleUnit);
+  // Frees the drawings of every window at that scale.
+  void DropScale(int eighths);
 
   PointerInfo Pointer(uint32_t window_id, int x, int y) const;
   // Every piece of the window that has a cursor or a help text, none
@@ -183,6 +201,7 @@ class Panel : public ServiceSink {
 
  private:
   PanelWindow* MutableWindow(uint32_t id);
+  WindowCanvas& CanvasOf(PanelWindow& w, int eighths);
   int32_t SetVisible(const char* op, uint32_t id, std::optional<bool> visible);
   // The index of the placed gauge that a window point finds, -1 for none,
   // and what it finds there.

@@ -1,6 +1,10 @@
 #include "render/window_canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace vantor {
@@ -32,10 +36,10 @@ void AddDirty(std::vector<Rect>& dirty, Rect rect) {
 // is, at night by the panel flood light or only by the night ambient.
 Light BackgroundLight(const RenderOptions& options) { return LightFor(kDrawFloodLit, options); }
 
-// The background stretched to the window and lit, once per change of
-// options: each later frame copies its pixels unchanged, so a rectangle redrawn
-// alone matches the same rectangle of a full frame exactly.
-SurfacePtr FittedBackground(cairo_surface_t* picture, Light light, int width, int height) {
+// The background stretched to the window, once per window size: each later
+// frame copies its pixels unchanged, so a rectangle redrawn alone matches
+// the same rectangle of a full frame exactly.
+SurfacePtr Stretched(cairo_surface_t* picture, int width, int height) {
   SurfacePtr fitted = NewSurface(width, height);
   const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
   ContextPtr context = DrawOn(fitted.get());
@@ -48,14 +52,122 @@ SurfacePtr FittedBackground(cairo_surface_t* picture, Light light, int width, in
   cairo_paint(cr);
   context.reset();
   cairo_surface_flush(fitted.get());
-  unsigned char* data = cairo_image_surface_get_data(fitted.get());
-  const int stride = cairo_image_surface_get_stride(fitted.get());
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < width; ++x) row[x] = (row[x] & 0xFF000000) | Lit(row[x] & 0xFFFFFF, light);
-  }
-  cairo_surface_mark_dirty(fitted.get());
   return fitted;
+}
+
+// A light as three lookup tables, one per colour channel, so lighting a
+// picture costs three loads a pixel; each entry is what Lit gives.
+struct LightTable {
+  uint8_t r[256], g[256], b[256];
+
+  explicit LightTable(Light light) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      r[c] = static_cast<uint8_t>(Lit(c << 16, light) >> 16);
+      g[c] = static_cast<uint8_t>(Lit(c << 8, light) >> 8);
+      b[c] = static_cast<uint8_t>(Lit(c, light));
+    }
+  }
+};
+
+// The fitted background as a light shows it. Backgrounds are opaque, so
+// the colours are not premultiplied by anything but 1.
+SurfacePtr LitCopy(cairo_surface_t* fitted, Light light) {
+  const LightTable table(light);
+  const int width = cairo_image_surface_get_width(fitted), height = cairo_image_surface_get_height(fitted);
+  SurfacePtr lit = NewSurface(width, height);
+  const unsigned char* from = cairo_image_surface_get_data(fitted);
+  unsigned char* to = cairo_image_surface_get_data(lit.get());
+  const int from_stride = cairo_image_surface_get_stride(fitted), to_stride = cairo_image_surface_get_stride(lit.get());
+  for (int y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(y) * from_stride);
+    auto* out = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * to_stride);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = in[x];
+      out[x] = (p & 0xFF000000) | uint32_t{table.r[(p >> 16) & 0xFF]} << 16 | uint32_t{table.g[(p >> 8) & 0xFF]} << 8 |
+               table.b[p & 0xFF];
+    }
+  }
+  cairo_surface_mark_dirty(lit.get());
+  return lit;
+}
+
+// The PNG file's bytes, decoded again whenever a released window is drawn:
+// a few hundred kilobytes kept instead of megabytes of pixels, and a file
+// removed while the panel runs costs nothing.
+std::shared_ptr<const std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw std::runtime_error("cannot read the background picture " + path);
+  return std::make_shared<const std::string>(std::move(bytes).str());
+}
+
+SurfacePtr DecodePng(const std::string& bytes, const std::string& path) {
+  struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+  } reader{bytes};
+  SurfacePtr png(cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader));
+  if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot read the background picture " + path + ": " +
+                             cairo_status_to_string(cairo_surface_status(png.get())));
+  return png;
+}
+
+SurfacePtr SurfaceOf(const Image& picture) {
+  SurfacePtr surface = NewSurface(picture.width, picture.height);
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < picture.width; ++x) row[x] = 0xFF000000 | (picture.at(x, y) & 0xFFFFFF);
+  }
+  cairo_surface_mark_dirty(surface.get());
+  return surface;
+}
+
+const uint32_t* Row(cairo_surface_t* surface, int y) {
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                           static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+// A rectangle's pixels, row after row.
+void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t>& out) {
+  cairo_surface_flush(surface);
+  out.resize(static_cast<size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * area.width], Row(surface, area.y + y) + area.x,
+                sizeof(uint32_t) * area.width);
+}
+
+// The smallest rectangle of `area` where the surface differs from the
+// pixels CopyPixels took there; empty when none does.
+Rect Differing(const std::vector<uint32_t>& before, cairo_surface_t* surface, const Rect& area) {
+  cairo_surface_flush(surface);
+  int x0 = area.width, x1 = -1, y0 = area.height, y1 = -1;
+  for (int y = 0; y < area.height; ++y) {
+    const uint32_t* now = Row(surface, area.y + y) + area.x;
+    const uint32_t* was = &before[static_cast<size_t>(y) * area.width];
+    if (std::memcmp(now, was, sizeof(uint32_t) * area.width) == 0) continue;
+    int first = 0, last = area.width - 1;
+    while (now[first] == was[first]) ++first;
+    while (now[last] == was[last]) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < x0) return {};
+  return {area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 }  // namespace
@@ -63,29 +175,64 @@ SurfacePtr FittedBackground(cairo_surface_t* picture, Light light, int width, in
 WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()),
-      surface_(NewSurface(width_, height_)) {}
+      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()) {}
 
 void WindowCanvas::SetBackground(const Image& picture) {
-  background_ = NewSurface(picture.width, picture.height);
-  cairo_surface_flush(background_.get());
-  unsigned char* data = cairo_image_surface_get_data(background_.get());
-  const int stride = cairo_image_surface_get_stride(background_.get());
-  for (int y = 0; y < picture.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < picture.width; ++x) row[x] = 0xFF000000 | (picture.at(x, y) & 0xFFFFFF);
-  }
-  cairo_surface_mark_dirty(background_.get());
+  background_picture_ = std::make_shared<const Image>(picture);
+  background_png_.reset();
+  background_path_.clear();
+  background_read_.reset();
+  fitted_background_.reset();
   everything_stale_ = true;
 }
 
 void WindowCanvas::SetBackground(const std::string& png_path) {
-  SurfacePtr png(cairo_image_surface_create_from_png(png_path.c_str()));
-  if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot read the background picture " + png_path + ": " +
-                             cairo_status_to_string(cairo_surface_status(png.get())));
-  background_ = std::move(png);
+  auto bytes = ReadFile(png_path);
+  background_read_ = DecodePng(*bytes, png_path);
+  background_png_ = std::move(bytes);
+  background_path_ = png_path;
+  background_picture_.reset();
+  fitted_background_.reset();
   everything_stale_ = true;
+}
+
+void WindowCanvas::FitBackground(const RenderOptions& options) {
+  const Light light = BackgroundLight(options);
+  if (!fitted_background_) {
+    SurfacePtr source = std::move(background_read_);
+    if (!source && background_picture_) source = SurfaceOf(*background_picture_);
+    if (!source && background_png_) source = DecodePng(*background_png_, background_path_);
+    if (!source) return;  // no background: transparent where no gauge draws
+    fitted_background_ = Stretched(source.get(), width_, height_);
+    lit_background_.reset();
+  }
+  // In full light the fitted picture is already what is shown.
+  if (light == Light::Full) lit_background_.reset();
+  else if (!lit_background_ || light != background_light_) lit_background_ = LitCopy(fitted_background_.get(), light);
+  background_light_ = light;
+}
+
+void WindowCanvas::ShareBackground(const WindowCanvas& other) {
+  background_picture_ = other.background_picture_;
+  background_png_ = other.background_png_;
+  background_path_ = other.background_path_;
+  background_read_.reset();
+  fitted_background_.reset();
+  everything_stale_ = true;
+}
+
+void WindowCanvas::Release() {
+  surface_.reset();
+  background_read_.reset();
+  fitted_background_.reset();
+  lit_background_.reset();
+  for (Placement& p : placements_) p.picture.reset();
+  everything_stale_ = true;
+}
+
+bool WindowCanvas::holds_pictures() const {
+  if (surface_ || background_read_ || fitted_background_ || lit_background_) return true;
+  return std::any_of(placements_.begin(), placements_.end(), [](const Placement& p) { return p.picture != nullptr; });
 }
 
 void WindowCanvas::Place(const GaugeInstance* gauge, double x, double y, double width, double height) {
@@ -102,7 +249,7 @@ void WindowCanvas::Place(const GaugeInstance* gauge, double x, double y, double 
   // copied, never resampled, onto the window.
   const Rect rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                   static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
-  placements_.push_back({gauge, rect, std::make_unique<GaugePicture>(renderer_, gauge, rect.width, rect.height), {}, true});
+  placements_.push_back({gauge, rect, nullptr, {}, true});  // its picture is made when first drawn
   everything_stale_ = true;
 }
 
@@ -115,27 +262,47 @@ void WindowCanvas::SetSelections(const GaugeInstance* gauge, const std::set<int>
 }
 
 std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) {
+  const bool fresh = !surface_;
+  if (fresh) {
+    surface_ = NewSurface(width_, height_);
+    everything_stale_ = true;
+  }
   const bool redraw_all = everything_stale_ || !(options == last_options_);
-  full = full || redraw_all;
   const Rect window{0, 0, width_, height_};
+  const std::vector<Rect> whole = window.empty() ? std::vector<Rect>{} : std::vector<Rect>{window};
   std::vector<Rect> dirty;
   for (Placement& p : placements_) {
     if (!redraw_all && !p.stale && !p.gauge->changed()) continue;
     const Rect changed = DrawGauge(p, options);
-    if (!full) AddDirty(dirty, changed.Intersect(window));
+    if (!redraw_all) AddDirty(dirty, changed.Intersect(window));
   }
-  if (redraw_all && background_)
-    fitted_background_ = FittedBackground(background_.get(), BackgroundLight(options), width_, height_);
-  if (full) dirty = window.empty() ? std::vector<Rect>{} : std::vector<Rect>{window};
-  for (const Rect& area : dirty) Composite(area);
+  if (redraw_all) {
+    FitBackground(options);
+    dirty = whole;
+  }
+  // The picture is kept flattened: what did not change is already right,
+  // so even a full frame composes only the changed rectangles again.
+  changed_.clear();
+  std::vector<uint32_t> before;
+  for (const Rect& area : dirty) {
+    if (fresh) {
+      Composite(area);
+      changed_.push_back(area);
+      continue;
+    }
+    CopyPixels(surface_.get(), area, before);
+    Composite(area);
+    if (const Rect c = Differing(before, surface_.get(), area); !c.empty()) changed_.push_back(c);
+  }
   cairo_surface_flush(surface_.get());
   last_options_ = options;
   everything_stale_ = false;
-  return dirty;
+  return full ? whole : dirty;
 }
 
 Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   p.stale = false;
+  if (!p.picture) p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height);
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
   const Rect changed = p.picture->Update(own);
@@ -148,7 +315,8 @@ void WindowCanvas::Composite(const Rect& area) {
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (fitted_background_) cairo_set_source_surface(cr, fitted_background_.get(), 0, 0);
+  if (cairo_surface_t* ground = lit_background_ ? lit_background_.get() : fitted_background_.get())
+    cairo_set_source_surface(cr, ground, 0, 0);
   else cairo_set_source_rgba(cr, 0, 0, 0, 0);
   cairo_paint(cr);
   for (const Placement& p : placements_) {
@@ -163,6 +331,7 @@ void WindowCanvas::Composite(const Rect& area) {
 }
 
 void WindowCanvas::WritePng(const std::string& path) const {
+  if (!surface_) throw std::runtime_error("cannot write " + path + ": the window has not been drawn");
   const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));

@@ -1,8 +1,11 @@
 // One panel window as one ARGB32 picture: its background, then each gauge
 // placed on it, in placing order. Each gauge keeps its own rendered
-// picture at its placed size, redrawn only where its last update visibly
-// changed something; a frame re-composites only those rectangles and
+// picture at its placed size, redrawn only when its last update changed
+// something; a frame re-composites only the rectangles of those gauges and
 // reports them, so a viewer can send only what changed.
+//
+// A window that nobody looks at costs nothing: Release frees every picture
+// it holds, and the next Render builds them again.
 #pragma once
 
 #include <cairo.h>
@@ -32,6 +35,8 @@ class WindowCanvas {
   void SetBackground(const Image& picture);
   // Throws std::runtime_error when the file is not a readable PNG.
   void SetBackground(const std::string& png_path);
+  // The same background as another window's, fitted to this one's size.
+  void ShareBackground(const WindowCanvas& other);
 
   // Places a gauge with its top-left corner at (x, y), drawn width ×
   // height window pixels; a size of 0 keeps the gauge's proportions, and
@@ -48,14 +53,26 @@ class WindowCanvas {
   // the rectangles that changed: those of the gauges whose last update
   // changed something or whose selections changed. Render once after each
   // update: a gauge that changed stays changed until it is updated again.
-  // With `full` the whole window is composited again from the gauges'
-  // pictures and returned whole. Every gauge is drawn afresh, and the whole
+  // With `full` the whole window is returned; only what changed is
+  // composited again, the rest of the kept picture being right already. Every gauge is drawn afresh, and the whole
   // window returned, on the first frame, after a Place or SetBackground,
   // and when the options differ from the last frame's.
   std::vector<Rect> Render(const RenderOptions& options, bool full = false);
+  // After a Render: within the rectangles it composed again, the smallest
+  // rectangle each whose pixels differ from the picture before it, so that
+  // a gauge redrawn the same changes nothing. The whole window after a
+  // Render that made the picture afresh (the first, or after a Release).
+  const std::vector<Rect>& changed_pixels() const { return changed_; }
+
+  // Frees the window's picture, its fitted background and every gauge's
+  // picture; the next Render draws them all again.
+  void Release();
+  // Whether the window holds any picture at all.
+  bool holds_pictures() const;
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Null before the first Render and after a Release.
   cairo_surface_t* surface() const { return surface_.get(); }
   // Throws std::runtime_error when the file cannot be written.
   void WritePng(const std::string& path) const;
@@ -64,7 +81,7 @@ class WindowCanvas {
   struct Placement {
     const GaugeInstance* gauge;
     Rect rect;
-    std::unique_ptr<GaugePicture> picture;  // the gauge at its placed size
+    std::unique_ptr<GaugePicture> picture;  // the gauge at its placed size; null while released
     std::set<int> selections;
     bool stale = true;  // drawn with something that has changed since
   };
@@ -72,15 +89,26 @@ class WindowCanvas {
   // The part of the placement's rectangle that changed, in window pixels.
   Rect DrawGauge(Placement& placement, const RenderOptions& options);
   void Composite(const Rect& area);
+  // The background as the options light it, stretched to the window.
+  void FitBackground(const RenderOptions& options);
 
   int width_, height_;
   std::shared_ptr<GaugeRenderer> renderer_;
   SurfacePtr surface_;
-  SurfacePtr background_;
-  SurfacePtr fitted_background_;  // stretched and lit for the current options
+  // Where the background comes from: a picture, or a PNG file's bytes
+  // decoded whenever the window has no fitted background. Windows drawn
+  // at other scales share them.
+  std::shared_ptr<const Image> background_picture_;
+  std::shared_ptr<const std::string> background_png_;
+  std::string background_path_;  // for errors
+  SurfacePtr background_read_;  // decoded by SetBackground, until first fitted
+  SurfacePtr fitted_background_;  // stretched to the window, in full light
+  SurfacePtr lit_background_;     // the same in the options' light; null in full light
+  Light background_light_ = Light::Full;
   std::vector<Placement> placements_;
   RenderOptions last_options_;
   bool everything_stale_ = true;
+  std::vector<Rect> changed_;
 };
 
 }  // namespace vantor

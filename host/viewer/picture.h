@@ -18,22 +18,16 @@ namespace vantor::viewer {
 // one gives an empty string.
 std::string EncodePng(cairo_surface_t* surface, const Rect& rect);
 
-std::string Base64(std::string_view bytes);
-
-// A window's picture as the browsers have it. A gauge that changed often
-// changes in a few pixels only (a needle, a digit): a frame sends just the
-// rectangle around the pixels that differ from what was sent before.
-class SentPicture {
- public:
-  // The whole surface has been sent.
-  void Take(cairo_surface_t* surface);
-  // The smallest rectangle inside `area` whose pixels differ from what was
-  // sent, now taken as sent; empty when nothing there differs.
-  Rect Changed(cairo_surface_t* surface, const Rect& area);
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<uint32_t> pixels_;
+// A rectangle's pixels copied out of a surface (premultiplied ARGB32), so
+// that another thread can encode them while the surface draws on.
+struct Patch {
+  Rect rect;
+  std::vector<uint32_t> pixels;  // rect.width per row
 };
+// The rectangle clipped to the surface; empty pixels when nothing is left.
+Patch CopyPatch(cairo_surface_t* surface, const Rect& rect);
+std::string EncodePng(const Patch& patch);
+
+std::string Base64(std::string_view bytes);
 
 }  // namespace vantor::viewer

@@ -452,14 +452,23 @@ void Server::GetHitMap(const Request& req, Response& res) {
   res.set_content(body, "application/json");
 }
 
-void Server::GetEvents(const Request&, Response& res) {
+void Server::GetEvents(const Request& req, Response& res) {
+  auto param = [&](const char* name) {
+    return req.has_param(name) ? std::optional<std::string>(req.get_param_value(name)) : std::nullopt;
+  };
+  const View view = ParseView(param("scale"), param("windows"));
+  if (!view.windows.empty())
+    simulation_.Run([&](Panel& panel) {
+      for (uint32_t id : view.windows)
+        if (panel.Window(id) == nullptr) throw Refusal(400, "\"windows\": the panel has no window " + std::to_string(id));
+    });
   if (streams_.fetch_add(1) >= options_.max_streams) {
     --streams_;
     throw Refusal(503, "too many event streams are open (" + std::to_string(options_.max_streams) + ")");
   }
   std::shared_ptr<Listener> listener;
   try {
-    listener = simulation_.Join();
+    listener = simulation_.Join(view);
   } catch (...) {
     --streams_;
     throw;
@@ -493,7 +502,7 @@ void Server::PostClick(const Request& req, Response& res) {
   if (body.contains("count") && flags != mouseflags::kRepeat) throw Refusal(400, "\"count\" goes with \"repeat\" only");
   const int64_t count = body.contains("count") ? Integer(body, "count", 1, kMostRepeats) : 1;
   json answer;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     const PanelWindow& w = KnownWindow(panel, id);
     if (!w.visible) throw Refusal(409, "window " + std::to_string(id) + " is closed");
     if (x >= w.config->width || y >= w.config->height)
@@ -526,7 +535,7 @@ void Server::PostVariable(const Request& req, Response& res) {
     throw Refusal(400, std::string(v.name) + " takes values from " + json(range.low).dump() + " to " +
                            json(range.high).dump());
   bool scripted = false;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     panel.vars().Set(v.id, value);
     if (panel.scenario())
       for (const Track& t : panel.scenario()->tracks()) scripted |= t.id == v.id;
@@ -543,7 +552,7 @@ void Server::PostFailure(const Request& req, Response& res) {
   if (info == nullptr) throw Refusal(400, "unknown failure key " + std::to_string(key));
   const bool failed = Boolean(body, "failed");
   bool active = false;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     if (SetByPower(info->key))
       throw Refusal(400, "failure key " + std::to_string(key) +
                              " follows the power switches: turn the battery or the avionics master off instead");
@@ -560,7 +569,7 @@ void Server::PostLighting(const Request& req, Response& res) {
   const bool night = has_night && Boolean(body, "night");
   const bool lights = has_lights && Boolean(body, "panel_lights");
   json answer;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     if (has_night) panel.night = night;
     if (has_lights) panel.SetPanelLights(lights);
     answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights()}};
@@ -579,7 +588,7 @@ void Server::PostScenario(const Request& req, Response& res) {
   if (action == "speed" && !(value >= kMinSpeed && value <= kMaxSpeed))
     throw Refusal(400, "the speed must be from " + json(kMinSpeed).dump() + " to " + json(kMaxSpeed).dump() + " times");
   json answer;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     if (!panel.scenario() && action != "pause" && action != "speed")
       throw Refusal(409, "no scenario is loaded (start with --scenario FILE)");
     if (action == "play") panel.Play();
@@ -599,7 +608,7 @@ void Server::PostWindow(const Request& req, Response& res) {
   const uint32_t id = WindowId(body);
   const bool visible = Boolean(body, "visible");
   json answer;
-  simulation_.Run([&](Panel& panel) {
+  simulation_.Apply([&](Panel& panel) {
     KnownWindow(panel, id);
     if (visible) panel.OpenPanelWindow(id);
     else panel.ClosePanelWindow(id);
@@ -613,7 +622,7 @@ void Server::RestoreState() {
   try {
     if (const auto saved = ReadStateFile(path)) {
       std::vector<std::string> left_out;
-      simulation_.Run([&](Panel& panel) { left_out = viewer::RestoreState(panel, *saved); });
+      simulation_.Apply([&](Panel& panel) { left_out = viewer::RestoreState(panel, *saved); });
       for (const std::string& what : left_out) options_.notice(path + ": this panel has no " + what + "; left out");
     }
   } catch (const StateError& e) {

@@ -1,6 +1,7 @@
 #include "viewer/simulation.h"
 
 #include <algorithm>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "inspect/json_fields.h"
@@ -18,17 +19,6 @@ namespace {
 // numbers in a list, and they are the largest message that changes often.
 constexpr int kFramesPerLive = 3;
 
-Message FrameEvent(const PanelWindow& w, const std::vector<Rect>& rects, bool whole) {
-  json patches = json::array();
-  cairo_surface_t* surface = w.canvas->surface();
-  for (const Rect& r : rects) {
-    const std::string png = EncodePng(surface, r);
-    if (png.empty()) continue;
-    patches.push_back({{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"png", Base64(png)}});
-  }
-  return MakeEvent("frame", json{{"window", w.config->id}, {"full", whole}, {"patches", patches}}.dump());
-}
-
 }  // namespace
 
 Simulation::Simulation(std::unique_ptr<Panel> panel, SimulationOptions options)
@@ -43,6 +33,8 @@ void Simulation::Start() {
   std::lock_guard lock(mutex_);
   if (running_ || stopping_) return;
   running_ = true;
+  outbox_stopping_ = false;
+  encoder_ = std::thread([this] { Encode(); });
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -54,6 +46,12 @@ void Simulation::Stop() {
   }
   wake_.notify_all();
   thread_.join();
+  {
+    std::lock_guard lock(outbox_mutex_);
+    outbox_stopping_ = true;
+  }
+  outbox_wake_.notify_all();
+  encoder_.join();
   hub_.Close();
   std::deque<std::shared_ptr<Pending>> left;
   {
@@ -68,9 +66,10 @@ void Simulation::Stop() {
   }
 }
 
-void Simulation::Run(const Task& task, std::chrono::milliseconds wait) {
+void Simulation::Queue(const Task& task, bool changes, std::chrono::milliseconds wait) {
   auto pending = std::make_shared<Pending>();
   pending->task = task;
+  pending->changes = changes;
   {
     std::lock_guard lock(mutex_);
     if (!running_ || stopping_) throw NotRunning("the panel has stopped");
@@ -97,13 +96,16 @@ void Simulation::Run(const Task& task, std::chrono::milliseconds wait) {
   if (pending->error) std::rethrow_exception(pending->error);
 }
 
-std::shared_ptr<Listener> Simulation::Join(std::chrono::milliseconds wait) {
+std::shared_ptr<Listener> Simulation::Join(View view, std::chrono::milliseconds wait) {
+  if (view.eighths < kMinScale || view.eighths > kMaxScale)
+    throw std::invalid_argument("the scale must be from 0.25 to 4");
   std::shared_ptr<Listener> listener;
-  Run(
+  // A frame follows at once, so the new browser gets its pictures without
+  // waiting for the next tick.
+  Apply(
       [&](Panel&) {
-        if (!drawn_) CatchUp();
-        listener = hub_.Add();
-        SendFresh(*listener);
+        listener = hub_.Add(view, posted_);
+        SendFresh(listener);
       },
       wait);
   return listener;
@@ -115,29 +117,34 @@ void Simulation::Loop() {
   auto last = Clock::now();
   auto next = last + period;
   for (;;) {
-    std::shared_ptr<Pending> pending;
+    std::deque<std::shared_ptr<Pending>> pending;
     {
       std::unique_lock lock(mutex_);
       wake_.wait_until(lock, next, [&] { return stopping_ || !tasks_.empty(); });
       if (stopping_) return;
-      if (!tasks_.empty()) {
-        pending = tasks_.front();
-        tasks_.pop_front();
-      }
+      pending.swap(tasks_);
     }
-    if (pending) {
+    bool changed = false;
+    for (const auto& p : pending) {
       try {
-        pending->task(*panel_);
+        p->task(*panel_);
       } catch (...) {
-        pending->error = std::current_exception();
+        p->error = std::current_exception();
       }
-      std::lock_guard lock(pending->mutex);
-      pending->done = true;
-      pending->finished.notify_all();
+      changed |= p->changes;
+      std::lock_guard lock(p->mutex);
+      p->done = true;
+      p->finished.notify_all();
     }
-    // A frame that is due comes before the next task, so that a stream of
-    // requests never stops the picture.
     const auto now = Clock::now();
+    if (changed) {
+      // What the tasks changed is drawn now, not at the next tick; the tick
+      // after it comes a whole period later.
+      Frame(std::chrono::duration<double>(now - last).count());
+      last = now;
+      next = now + period;
+      continue;
+    }
     if (now < next) continue;
     Frame(std::chrono::duration<double>(now - last).count());
     last = now;
@@ -146,68 +153,134 @@ void Simulation::Loop() {
   }
 }
 
-void Simulation::CatchUp() {
-  panel_->Update();
-  for (const PanelWindow& w : panel_->windows()) {
-    if (w.visible) panel_->Render(w.config->id);
-    shown_[w.config->id] = w.visible;
-  }
-  layout_sent_ = panel_->layout_version();
-  drawn_ = true;
-}
-
 void Simulation::Frame(double seconds) {
   panel_->Advance(std::min(seconds, options_.max_step_seconds));
   if (hub_.size() == 0) {
-    // Nobody watches: the pictures wait until someone does.
+    // Nobody watches: nothing is drawn, and no drawing is kept.
+    if (drawn_)
+      for (const auto& [eighths, id] : shown_) panel_->DropScale(eighths);
+    shown_.clear();
     drawn_ = false;
     return;
   }
+  drawn_ = true;
   panel_->Update();
   // The layout first, so that a page has a window before its pictures.
   if (panel_->layout_version() != layout_sent_) {
     layout_sent_ = panel_->layout_version();
-    hub_.Broadcast(MakeEvent("layout", Dump(LayoutJson(*panel_))));
+    Post({.message = MakeEvent("layout", Dump(LayoutJson(*panel_)))});
   }
-  for (const PanelWindow& w : panel_->windows()) {
-    const uint32_t id = w.config->id;
-    if (!w.visible) {
-      shown_[id] = false;
-      continue;
-    }
-    const std::vector<Rect> redrawn = panel_->Render(id);
-    if (!shown_[id]) {
-      hub_.Broadcast(WholeWindow(w));
-      shown_[id] = true;
-      continue;
-    }
-    std::vector<Rect> changed;
-    for (const Rect& r : redrawn)
-      if (const Rect c = sent_[id].Changed(w.canvas->surface(), r); !c.empty()) changed.push_back(c);
-    if (!changed.empty()) hub_.Broadcast(FrameEvent(w, changed, false));
-  }
+  DrawWindows();
   if (++frame_ % kFramesPerLive == 0) {
     std::string live = Dump(LiveJson(*panel_));
     if (live != live_sent_) {
-      hub_.Broadcast(MakeEvent("live", live));
+      Post({.message = MakeEvent("live", live)});
       live_sent_ = std::move(live);
     }
   }
-  for (const auto& listener : hub_.TakeBehind()) SendFresh(*listener);
+  for (const auto& listener : hub_.TakeBehind()) SendFresh(listener);
 }
 
-Message Simulation::WholeWindow(const PanelWindow& w) {
-  sent_[w.config->id].Take(w.canvas->surface());
-  return FrameEvent(w, {Rect{0, 0, w.config->width, w.config->height}}, true);
+void Simulation::DrawWindows() {
+  std::set<Drawing> wanted;
+  std::set<int> scales;
+  for (const View& view : hub_.Views()) {
+    scales.insert(view.eighths);
+    for (const PanelWindow& w : panel_->windows())
+      if (w.visible && view.Shows(w.config->id)) wanted.insert({view.eighths, w.config->id});
+  }
+  // Drawings nobody shows any more go, and with them their pictures; a
+  // scale nobody uses goes whole.
+  std::set<int> unused;
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    const auto [eighths, id] = *it;
+    if (wanted.contains(*it)) {
+      ++it;
+      continue;
+    }
+    if (scales.contains(eighths)) panel_->Canvas(id, eighths).Release();
+    else unused.insert(eighths);
+    it = shown_.erase(it);
+  }
+  for (int eighths : unused) panel_->DropScale(eighths);
+  for (const auto& [eighths, id] : wanted) {
+    panel_->Render(id, eighths, false);
+    const WindowCanvas& canvas = panel_->Canvas(id, eighths);
+    cairo_surface_t* surface = canvas.surface();
+    if (shown_.insert({eighths, id}).second) {
+      // Newly open, or newly shown at this scale: sent whole.
+      const Rect whole{0, 0, canvas.width(), canvas.height()};
+      Post({.window = id, .eighths = eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
+      continue;
+    }
+    // The browsers have the picture as it was before this frame: only the
+    // pixels that differ from it go.
+    std::vector<Patch> patches;
+    for (const Rect& r : canvas.changed_pixels()) patches.push_back(CopyPatch(surface, r));
+    if (!patches.empty()) Post({.window = id, .eighths = eighths, .patches = std::move(patches)});
+  }
 }
 
-void Simulation::SendFresh(Listener& listener) {
-  hub_.Send(listener, MakeEvent("layout", Dump(LayoutJson(*panel_))));
-  hub_.Send(listener, MakeEvent("live", Dump(LiveJson(*panel_))));
-  // A window opened since the last frame is sent whole to everyone with
-  // the next frame, drawn up to date.
-  for (const PanelWindow& w : panel_->windows())
-    if (w.visible && shown_[w.config->id]) hub_.Send(listener, WholeWindow(w));
+void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
+  Post({.to = listener, .message = MakeEvent("layout", Dump(LayoutJson(*panel_)))});
+  Post({.to = listener, .message = MakeEvent("live", Dump(LiveJson(*panel_)))});
+  // A window not yet drawn at this browser's scale is sent whole to
+  // everyone who shows it with the next frame.
+  const View& view = listener->view();
+  for (const PanelWindow& w : panel_->windows()) {
+    const uint32_t id = w.config->id;
+    if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
+    cairo_surface_t* surface = panel_->Canvas(id, view.eighths).surface();
+    const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
+  }
+}
+
+void Simulation::Post(Outgoing outgoing) {
+  outgoing.number = ++posted_;
+  {
+    std::lock_guard lock(outbox_mutex_);
+    outbox_.push_back(std::move(outgoing));
+  }
+  outbox_wake_.notify_one();
+}
+
+void Simulation::Encode() {
+  for (;;) {
+    Outgoing out;
+    {
+      std::unique_lock lock(outbox_mutex_);
+      outbox_wake_.wait(lock, [&] { return outbox_stopping_ || !outbox_.empty(); });
+      if (outbox_.empty()) return;  // stopping, and nothing left to send
+      out = std::move(outbox_.front());
+      outbox_.pop_front();
+    }
+    if (!out.message) {
+      json patches = json::array();
+      for (const Patch& p : out.patches) {
+        std::string png;
+        try {
+          png = EncodePng(p);
+        } catch (const std::exception&) {
+          continue;  // out of memory: the next change of those pixels sends them
+        }
+        if (png.empty()) continue;
+        const Rect& r = p.rect;
+        patches.push_back({{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"png", Base64(png)}});
+      }
+      out.message = MakeEvent("frame", json{{"window", out.window},
+                                            {"scale", double(out.eighths) / kScaleUnit},
+                                            {"full", out.whole},
+                                            {"patches", patches}}
+                                           .dump());
+      if (!out.to) {
+        hub_.Broadcast(out.message, out.eighths, out.window, out.number);
+        continue;
+      }
+    }
+    if (out.to) hub_.Send(*out.to, out.message);
+    else hub_.Broadcast(out.message, out.number);
+  }
 }
 
 }  // namespace vantor::viewer

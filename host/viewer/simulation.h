@@ -1,9 +1,15 @@
 // The panel's one thread. The gauge modules count on one caller at a
 // time, so the Panel lives here alone: about 30 times a second the thread
-// lets time pass, updates the gauges, draws every open window and sends
-// the browsers what changed. Everything else (an HTTP request, a new
-// browser) reaches the panel as a task queued for this thread, run
-// between two frames.
+// lets time pass, updates the gauges, draws every open window at every
+// scale a browser shows it at and hands over what changed. Everything else
+// (an HTTP request, a new browser) reaches the panel as a task queued for
+// this thread, run between two frames; a task that changes the panel (a
+// click) is followed by a frame at once, so its effect is seen without
+// waiting for the next tick.
+//
+// A second thread turns the changed pixels into PNG patches and puts the
+// messages into the browsers' queues, in the order the panel thread made
+// them, so the panel thread never waits for an encoder.
 #pragma once
 
 #include <chrono>
@@ -14,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,30 +56,51 @@ class Simulation {
   // Runs the task on the simulation thread and waits for it; throws
   // NotRunning when the thread is stopped or does not get to it within
   // `wait`. The task must not keep references to the panel.
-  void Run(const Task& task, std::chrono::milliseconds wait = std::chrono::seconds(5));
+  void Run(const Task& task, std::chrono::milliseconds wait = std::chrono::seconds(5)) { Queue(task, false, wait); }
+  // The same for a task that changes the panel: a frame follows at once.
+  void Apply(const Task& task, std::chrono::milliseconds wait = std::chrono::seconds(5)) { Queue(task, true, wait); }
 
   // A browser joins the stream: it first receives the layout, the live
   // values and whole pictures of the open windows, then what changes.
-  std::shared_ptr<Listener> Join(std::chrono::milliseconds wait = std::chrono::seconds(5));
+  // Throws std::invalid_argument when the view's scale is out of range.
+  std::shared_ptr<Listener> Join(View view = {}, std::chrono::milliseconds wait = std::chrono::seconds(5));
   void Leave(const std::shared_ptr<Listener>& listener) { hub_.Remove(listener); }
   size_t listeners() const { return hub_.size(); }
 
  private:
   struct Pending {
     Task task;
+    bool changes = false;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false, dropped = false;
     std::exception_ptr error;
   };
 
+  // What the encoding thread sends: a message as it is, or a window's
+  // changed pixels, to one listener or to every one that shows them.
+  struct Outgoing {
+    std::shared_ptr<Listener> to = nullptr;  // null: every listener (that shows the window)
+    Message message = nullptr;
+    uint32_t window = 0;
+    int eighths = 0;
+    bool whole = false;
+    std::vector<Patch> patches = {};
+    uint64_t number = 0;  // of a broadcast: those who joined after it was made do not get it
+  };
+
+  void Queue(const Task& task, bool changes, std::chrono::milliseconds wait);
   void Loop();
   void Frame(double seconds);
-  // Brings every open window's picture up to date when no browser was
-  // watching (frames skip drawing then).
-  void CatchUp();
-  void SendFresh(Listener& listener);
-  Message WholeWindow(const PanelWindow& window);
+  // Draws the open windows at every scale some browser shows them at, and
+  // lets go of the drawings nobody shows.
+  void DrawWindows();
+  void SendFresh(const std::shared_ptr<Listener>& listener);
+  void Post(Outgoing outgoing);
+  void Encode();  // the encoding thread
+
+  // A window at one scale: (eighths, window id).
+  using Drawing = std::pair<int, uint32_t>;
 
   std::unique_ptr<Panel> panel_;
   SimulationOptions options_;
@@ -84,11 +112,17 @@ class Simulation {
   std::deque<std::shared_ptr<Pending>> tasks_;
   bool running_ = false, stopping_ = false;
 
+  std::thread encoder_;
+  std::mutex outbox_mutex_;
+  std::condition_variable outbox_wake_;
+  std::deque<Outgoing> outbox_;
+  bool outbox_stopping_ = false;
+
   // Owned by the simulation thread.
-  bool drawn_ = false;                  // the open windows' pictures are current
-  std::map<uint32_t, bool> shown_;      // what the browsers were last told was open
-  std::map<uint32_t, SentPicture> sent_;  // each window as the browsers have it
+  bool drawn_ = false;                  // the drawings are current: someone watched the last frame
+  std::set<Drawing> shown_;  // the drawings the browsers have: each open window at each scale in use
   uint64_t layout_sent_ = 0;
+  uint64_t posted_ = 0;  // the number of the last message handed to the encoding thread
   std::string live_sent_;
   int frame_ = 0;
 };

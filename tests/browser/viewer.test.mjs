@@ -327,6 +327,79 @@ test('the scenario plays, changes speed, seeks and pauses from the side panel', 
   await page.selectOption('#speed', '1');
 });
 
+// How many pixels wide, on average, the soft edge between a display's
+// ground and its lit digits is, across each row of a rectangle `width`
+// pixels wide: about one pixel where the digits are drawn at the
+// picture's resolution, twice that where a picture is enlarged twice.
+function softEdgeWidth(data, width) {
+  const values = [];
+  for (let i = 0; i < data.length; i += 4) values.push(data[i] + data[i + 1] + data[i + 2]);
+  const ground = Math.min(...values), top = Math.max(...values);
+  const level = (v) => (v - ground) / Math.max(1, top - ground);
+  let soft = 0, runs = 0;
+  for (let row = 0; row < values.length; row += width) {
+    let run = 0;
+    for (let x = 0; x < width; x += 1) {
+      const l = level(values[row + x]);
+      if (l > 0.15 && l < 0.85) {
+        run += 1;
+        continue;
+      }
+      if (run > 0) {
+        soft += run;
+        runs += 1;
+      }
+      run = 0;
+    }
+  }
+  return soft / Math.max(1, runs);
+}
+
+test('on a screen of twice the density the windows have twice the pixels, and digits stay sharp', async () => {
+  await api('api/window', { window: RADIO_STACK, visible: true });
+  for (const name of ['BATTERY_SWITCH', 'AVIONICS_MASTER']) await api('api/variable', { variable: name, value: 1 });
+  const display = { x: 56, y: 148, w: 108, h: 36 };  // the first radio's COM digits, window pixels
+  const dense = await context.newPage();
+  try {
+    const cdp = await context.newCDPSession(dense);
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1720, height: 1200, deviceScaleFactor: 2, mobile: false });
+    await dense.goto(base);
+    const size = await until('the radio stack at twice its size', () => dense.evaluate((id) => {
+      const c = document.getElementById(`window-${id}`);
+      return c && c.width > 0 && c.closest('article').dataset.frames !== '0' ? { w: c.width, h: c.height } : null;
+    }, RADIO_STACK));
+    const state = await api('api/state');
+    const info = state.windows.find((w) => w.id === RADIO_STACK);
+    assert.deepEqual(size, { w: info.width * 2, h: info.height * 2 });
+    const twice = await until('the lit COM display, twice the size', async () => {
+      const d = await dense.evaluate(({ id, x, y, w, h }) => Array.from(document.getElementById(`window-${id}`)
+        .getContext('2d').getImageData(x * 2, y * 2, w * 2, h * 2).data), { id: RADIO_STACK, ...display });
+      return lit(d) > 80 ? d : null;
+    });
+    const once = await until('the lit COM display', async () => {
+      const d = await pixels(RADIO_STACK, display);
+      return lit(d) > 20 ? d : null;
+    });
+    // Enlarged from the 1:1 picture, each soft edge would be twice as wide
+    // as at 1:1; drawn at the screen's resolution it is as narrow.
+    const sharp = softEdgeWidth(twice, display.w * 2), enlarged = 2 * softEdgeWidth(once, display.w);
+    assert.ok(sharp < 0.75 * enlarged, `soft edges ${sharp} px wide at 2x, ${enlarged} enlarged from 1x`);
+    // Clicks still land in window pixels: the MHz knob tunes COM 1.
+    const up = await hitArea(RADIO_STACK, (a) => a.gauge === 'RadioComNav1' && a.cursor === 1 && a.flags === 0x20200000);
+    const frequency = await variable('COM1_ACTIVE_FREQUENCY');
+    const point = await dense.evaluate(({ id, x, y, w, h }) => {
+      const c = document.getElementById(`window-${id}`);
+      c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = c.getBoundingClientRect();
+      return { x: r.left + ((x + 0.5) * r.width) / w, y: r.top + ((y + 0.5) * r.height) / h };
+    }, { id: RADIO_STACK, x: up.x + 3, y: up.y + (up.h >> 1), w: info.width, h: info.height });
+    await dense.mouse.click(point.x, point.y);
+    await until('COM 1 one MHz up', async () => (await variable('COM1_ACTIVE_FREQUENCY')) === frequency + 0x100);
+  } finally {
+    await dense.close();
+  }
+});
+
 test('a screenshot of the viewer for the README', async () => {
   await api('api/scenario', { action: 'seek', value: 150 });
   await page.click('details:has(#failures) summary');  // folded again: the inspector shows
