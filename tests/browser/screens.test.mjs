@@ -97,13 +97,17 @@ const covered = (page, id) => page.evaluate((id) => {
   return hidden;
 }, id);
 
-// The page point over a window pixel.
-const pagePoint = (page, id, x, y) => page.evaluate(({ id, x, y }) => {
-  const canvas = document.getElementById(`window-${id}`);
-  canvas.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-  const r = canvas.getBoundingClientRect();
-  return { x: r.left + ((x + 0.5) * r.width) / canvas.width, y: r.top + ((y + 0.5) * r.height) / canvas.height };
-}, { id, x, y });
+// The page point over a window pixel (the canvas itself has the pixels of
+// the scale it is drawn at, not the window's).
+const pagePoint = async (page, id, x, y) => {
+  const info = (await api('api/state')).windows.find((w) => w.id === id);
+  return page.evaluate(({ id, x, y, w, h }) => {
+    const canvas = document.getElementById(`window-${id}`);
+    canvas.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + ((x + 0.5) * r.width) / w, y: r.top + ((y + 0.5) * r.height) / h };
+  }, { id, x, y, w: info.width, h: info.height });
+};
 
 const middle = (a) => [a.x + (a.w >> 1), a.y + (a.h >> 1)];
 
@@ -213,8 +217,11 @@ test('on a 2560 x 1440 screen Fit enlarges the panel, keeping its shape', async 
     assert.ok(Math.abs(canvas.width / canvas.height - 1280 / 560) < 0.02);
     assert.ok(canvas.right <= viewport.width && canvas.bottom <= viewport.height);
     assert.deepEqual(await covered(page, MAIN), []);
-    // The pixels stay the panel's: a window pixel spans several of the screen.
-    assert.equal(await page.evaluate(() => document.getElementById('window-0').width), 1280);
+    // Enlarged, the panel is drawn anew at the size shown, not stretched.
+    await until('drawn at the size shown', async () => {
+      const pixels = await page.evaluate(() => document.getElementById('window-0').width);
+      return pixels > 1280 && Math.abs(pixels - canvas.width) <= 1280 / 8;
+    });
     // 1:1 brings it back to one pixel for one.
     await page.click('[data-scale="pixels"]');
     await until('1:1', async () => (await rectOf(page, `#window-${MAIN}`)).width === 1280);
