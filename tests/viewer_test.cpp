@@ -989,6 +989,36 @@ TEST_F(SharedViewerServer, TheWatchLinkOnlyWatches) {
   EXPECT_EQ(code->body.find(KeyOf(links_.watch)), std::string::npos) << "the key shows only as the code's squares";
 }
 
+// The code holds the address the browser came by, which the browser
+// chose: one too long for a QR code is the request's fault, not the server's.
+TEST_F(SharedViewerServer, TheCodeOfALinkTooLongForAQrCodeIsRefused) {
+  const std::string port = ":" + std::to_string(port_);
+  const struct {
+    std::string host;
+    int status;
+  } cases[] = {
+      {"cockpit.local" + port, 200},
+      {std::string(2000, 'a') + port, 200},
+      {std::string(2400, 'a') + port, 400},
+      {std::string(6000, 'a'), 400},
+  };
+  for (const auto& c : cases) {
+    httplib::Headers headers = Cookie(links_.control);
+    headers.emplace("Host", c.host);
+    auto r = client_->Get("/api/link.svg?for=watch", headers);
+    ASSERT_TRUE(r) << c.host.size();
+    EXPECT_EQ(r->status, c.status) << c.host.size() << ": " << r->body;
+    if (c.status == 200) {
+      EXPECT_EQ(r->body.rfind("<svg", 0), 0u);
+      continue;
+    }
+    const json answer = json::parse(r->body, nullptr, false);
+    ASSERT_TRUE(answer.contains("error")) << r->body;
+    EXPECT_NE(answer["error"].get<std::string>().find("too long for a QR code"), std::string::npos) << r->body;
+  }
+  EXPECT_EQ(client_->Get("/api/state", Cookie(links_.control))->status, 200);
+}
+
 TEST_F(ViewerServer, OnLoopbackNoKeyIsAskedForAndNoLinkIsShared) {
   EXPECT_TRUE(server_->SharedLinks().control.empty());
   const json state = State();

@@ -2,9 +2,11 @@
 
 #include <qrencode.h>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace vantor::viewer {
 
@@ -26,8 +28,11 @@ Code Encode(std::string_view text) {
   const std::string zero_ended(text);
   // Medium error correction: a photographed screen is clean, and a lower
   // level keeps the code small enough to read from across a desk.
+  errno = 0;
   QRcode* code = QRcode_encodeString8bit(zero_ended.c_str(), 0, QR_ECLEVEL_M);
-  if (code == nullptr) throw std::runtime_error("the link is too long for a QR code");
+  if (code == nullptr && errno == ERANGE)
+    throw TooLongForQr("a link of " + std::to_string(text.size()) + " characters is too long for a QR code");
+  if (code == nullptr) throw std::runtime_error("cannot make a QR code: " + std::error_code(errno, std::generic_category()).message());
   return Code{{code, &QRcode_free}};
 }
 

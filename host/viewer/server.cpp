@@ -435,7 +435,12 @@ void Server::GetLinkCode(const Request& req, Response& res) {
   const std::string came_by = req.get_header_value("Host");
   const std::string host = HostName(came_by);
   const Links links = host.empty() || IsLoopback(host) || host == "[::1]" ? SharedLinks() : LinksAt(came_by);
-  res.set_content(QrSvg(kind == "control" ? links.control : links.watch), "image/svg+xml");
+  try {
+    res.set_content(QrSvg(kind == "control" ? links.control : links.watch), "image/svg+xml");
+  } catch (const TooLongForQr&) {
+    throw Refusal(400, "the address this page was opened by (a Host of " + std::to_string(came_by.size()) +
+                           " characters) is too long for a QR code: open it by the address vantor-panel printed");
+  }
 }
 
 void Server::GetHitMap(const Request& req, Response& res) {

@@ -57,8 +57,10 @@ async function api(route, body) {
 const variable = async (name) => (await api('api/state')).variables.find((v) => v.name === name).value;
 const isOpen = async (id) => (await api('api/state')).windows.find((w) => w.id === id).visible;
 
+// The first area of a window's hit map that passes `test(area, helpTexts)`.
 async function hitArea(windowId, test) {
-  const area = (await api(`api/windows/${windowId}/hitmap`)).areas.find(test);
+  const map = await api(`api/windows/${windowId}/hitmap`);
+  const area = map.areas.find((a) => test(a, map.help));
   assert.ok(area, `no such area in window ${windowId}`);
   return area;
 }
@@ -97,17 +99,17 @@ const covered = (page, id) => page.evaluate((id) => {
   return hidden;
 }, id);
 
-// The page point over a window pixel (the canvas itself has the pixels of
-// the scale it is drawn at, not the window's).
-const pagePoint = async (page, id, x, y) => {
-  const info = (await api('api/state')).windows.find((w) => w.id === id);
-  return page.evaluate(({ id, x, y, w, h }) => {
+// The page point over a window pixel. The canvas holds the window at the
+// scale the page shows it at, so the window's own size maps the point.
+async function pagePoint(page, id, x, y) {
+  const { width, height } = (await api('api/state')).windows.find((w) => w.id === id);
+  return page.evaluate(({ id, x, y, width, height }) => {
     const canvas = document.getElementById(`window-${id}`);
     canvas.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     const r = canvas.getBoundingClientRect();
-    return { x: r.left + ((x + 0.5) * r.width) / w, y: r.top + ((y + 0.5) * r.height) / h };
-  }, { id, x, y, w: info.width, h: info.height });
-};
+    return { x: r.left + ((x + 0.5) * r.width) / width, y: r.top + ((y + 0.5) * r.height) / height };
+  }, { id, x, y, width, height });
+}
 
 const middle = (a) => [a.x + (a.w >> 1), a.y + (a.h >> 1)];
 
@@ -217,14 +219,18 @@ test('on a 2560 x 1440 screen Fit enlarges the panel, keeping its shape', async 
     assert.ok(Math.abs(canvas.width / canvas.height - 1280 / 560) < 0.02);
     assert.ok(canvas.right <= viewport.width && canvas.bottom <= viewport.height);
     assert.deepEqual(await covered(page, MAIN), []);
-    // Enlarged, the panel is drawn anew at the size shown, not stretched.
-    await until('drawn at the size shown', async () => {
+    // The server draws it at the size it is shown, to the nearest eighth
+    // of the window's own: a pixel of the picture for a pixel of the screen.
+    const sharp = await until('the picture drawn at the size shown', async () => {
       const pixels = await page.evaluate(() => document.getElementById('window-0').width);
-      return pixels > 1280 && Math.abs(pixels - canvas.width) <= 1280 / 8;
+      return pixels !== 1280 && pixels;
     });
+    assert.equal(sharp % (1280 / 8), 0, `${sharp} pixels: a whole number of eighths`);
+    assert.ok(Math.abs(sharp - canvas.width) <= 1280 / 16, `${sharp} pixels shown ${canvas.width} wide`);
     // 1:1 brings it back to one pixel for one.
     await page.click('[data-scale="pixels"]');
     await until('1:1', async () => (await rectOf(page, `#window-${MAIN}`)).width === 1280);
+    await until('drawn at 1:1', async () => (await page.evaluate(() => document.getElementById('window-0').width)) === 1280);
   } finally {
     await context.close();
   }
@@ -398,6 +404,105 @@ test('the mouse: the wheel turns a knob, a held knob speeds up, every area has a
     assert.equal(await page.textContent('#tooltip'), 'Opens or closes DME');
   } finally {
     await context.close();
+  }
+});
+
+// A window's picture, kept in the page under `name` (the pixels stay
+// there: only a checksum comes back), once it has held still for a moment.
+// Returns the canvas pixels per window pixel.
+async function stillPicture(page, id, name) {
+  const take = () => page.evaluate(({ id, name }) => {
+    const c = document.getElementById(`window-${id}`);
+    const image = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    (window.pictures ??= {})[name] = image;
+    let sum = image.width;
+    for (const v of new Uint32Array(image.data.buffer)) sum = (Math.imul(sum, 31) + v) >>> 0;
+    return { sum, width: c.width };
+  }, { id, name });
+  let last = await take();
+  await until(`window ${id} to hold still`, async () => {
+    await new Promise((r) => setTimeout(r, 400));
+    const now = await take();
+    const same = now.sum === last.sum;
+    last = now;
+    return same;
+  }, 20000);
+  const info = (await api('api/state')).windows.find((w) => w.id === id);
+  return last.width / info.width;
+}
+
+// Between two kept pictures, how many pixels of a rectangle (canvas
+// pixels; the whole picture when none) got lighter and darker by more
+// than 24 in red + green + blue.
+async function lightChange(page, from, to, rect = null) {
+  const change = await page.evaluate(({ from, to, rect }) => {
+    const a = window.pictures[from], b = window.pictures[to];
+    const sizes = [[a.width, a.height], [b.width, b.height]];
+    if (a.data.length !== b.data.length) return { sizes };
+    const { x, y, w, h } = rect ?? { x: 0, y: 0, w: a.width, h: a.height };
+    let lighter = 0, darker = 0;
+    for (let row = y; row < y + h; row += 1) {
+      for (let i = (row * a.width + x) * 4; i < (row * a.width + x + w) * 4; i += 4) {
+        const d = (b.data[i] + b.data[i + 1] + b.data[i + 2]) - (a.data[i] + a.data[i + 1] + a.data[i + 2]);
+        if (d > 24) lighter += 1;
+        if (d < -24) darker += 1;
+      }
+    }
+    return { sizes, lighter, darker, pixels: w * h };
+  }, { from, to, rect });
+  assert.deepEqual(change.sizes[1], change.sizes[0], `the pictures ${from} and ${to} are of one size`);
+  return change;
+}
+
+test('at night the PANEL LIGHTS wheel on the panel and the side panel\'s button are one switch that lights the panel', async () => {
+  await api('api/lighting', { night: false, panel_lights: false });
+  await api('api/window', { window: MAIN, visible: true });
+  const { context, page } = await open(local.base, { viewport: { width: 1720, height: 1200 } });
+  try {
+    await drawn(page, MAIN);
+    if (!(await page.isVisible('#side'))) await page.click('#side-toggle');
+    const button = (key) => page.locator(`#lighting [data-lighting="${key}"]`);
+    const lights = async () => {
+      const state = await api('api/state');
+      return { on: state.lighting.panel_lights, value: state.variables.find((v) => v.name === 'PANEL_LIGHTS').value };
+    };
+
+    await button('night').click();
+    await until('night', async () => (await api('api/state')).lighting.night);
+    assert.equal(await button('panel_lights').getAttribute('aria-pressed'), 'false');
+    const k = await stillPicture(page, MAIN, 'unlit');
+
+    // The wheel, found where the panel's own mouse areas say it is.
+    const wheel = await hitArea(MAIN, (a, help) => a.child >= 0 && help[a.help] === 'Panel lights');
+    const p = await pagePoint(page, MAIN, ...middle(wheel));
+    await page.mouse.click(p.x, p.y);
+    await until('PANEL_LIGHTS on', async () => (await lights()).value === 1);
+    assert.equal((await lights()).on, true);
+    await until('the side panel\'s button pressed', async () => (await button('panel_lights').getAttribute('aria-pressed')) === 'true');
+    await stillPicture(page, MAIN, 'lit');
+    // The lights reach the whole panel: nearly every pixel gets lighter,
+    // and none but a few of the wheel's own get darker.
+    const on = await lightChange(page, 'unlit', 'lit');
+    assert.ok(on.lighter > 0.5 * on.pixels, `${on.lighter} of ${on.pixels} pixels lighter with the panel lights on`);
+    assert.ok(on.darker < 0.01 * on.lighter, `${on.darker} pixels darker, ${on.lighter} lighter`);
+
+    // The side panel's button turns them off, and the wheel on the panel
+    // follows: the picture is the unlit one again, the wheel's pixels
+    // exactly.
+    await button('panel_lights').click();
+    await until('PANEL_LIGHTS off', async () => (await lights()).value === 0);
+    assert.equal((await lights()).on, false);
+    assert.equal(await button('panel_lights').getAttribute('aria-pressed'), 'false');
+    await stillPicture(page, MAIN, 'off');
+    const off = await lightChange(page, 'unlit', 'off');
+    assert.ok(off.lighter + off.darker < 0.01 * off.pixels, `dark again: ${off.lighter} lighter, ${off.darker} darker`);
+    const scaled = (v) => Math.round(v * k);
+    const atWheel = await lightChange(page, 'unlit', 'off',
+      { x: scaled(wheel.x), y: scaled(wheel.y), w: scaled(wheel.w), h: scaled(wheel.h) });
+    assert.deepEqual([atWheel.lighter, atWheel.darker], [0, 0], 'the wheel back where it was');
+  } finally {
+    await context.close();
+    await api('api/lighting', { night: false, panel_lights: false });
   }
 });
 
