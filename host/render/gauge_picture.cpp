@@ -149,8 +149,11 @@ void GaugePicture::DrawStill() {
   still_ = NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_);
   ContextPtr context = DrawOn(still_.get());
   cairo_scale(context.get(), scale_x_, scale_y_);
+  // The still elements' resampled pictures are drawn here once and not
+  // kept: only the elements drawn at every change need theirs again.
+  PlacedPictures once;
   for (size_t i = 0; i < first_moving_; ++i)
-    renderer_->DrawElement(context.get(), *gauge_, shown_[i], options_, &placed_);
+    renderer_->DrawElement(context.get(), *gauge_, shown_[i], options_, &once);
 }
 
 void GaugePicture::Redraw(const Rect& area) {
