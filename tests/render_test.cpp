@@ -895,6 +895,37 @@ TEST(RenderKeptPicture, StepByStepShowsWhatAFreshDrawingOfTheSameStateShows) {
   }
 }
 
+// The pictures a kept picture resamples belong to one light: after a
+// change of light, and back, a move is drawn from the new light's pictures.
+TEST(RenderKeptPicture, AMoveAfterAChangeOfLightShowsWhatAFreshDrawingShows) {
+  using namespace tokenvar;
+  TestModule module("Vantorhsi");
+  module.sink().vars.Set(kGyroHeading, 90);
+  auto gauge = module.NewInstance("hsi");
+  module.Update(*gauge);
+  auto renderer = std::make_shared<GaugeRenderer>();
+  GaugePicture kept(renderer, gauge.get(), gauge->width(), gauge->height());
+  kept.Update({});
+  const struct {
+    const char* light;
+    RenderOptions options;
+  } steps[] = {
+      {"night", {.night = true}},
+      {"night, panel lights", {.night = true, .panel_lights = true}},
+      {"day", {}},
+      {"night again", {.night = true}},
+  };
+  double heading = 90;
+  for (const auto& step : steps) {
+    EXPECT_FALSE(kept.Update(step.options).empty()) << step.light << ": the change of light is not drawn";
+    module.sink().vars.Set(kGyroHeading, heading += 7);  // the card and the bug turn
+    module.Update(*gauge);
+    EXPECT_FALSE(kept.Update(step.options).empty()) << step.light << ": the turn is not drawn";
+    SurfacePtr fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), step.options);
+    EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << step.light << ": kept picture differs from a fresh one";
+  }
+}
+
 TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
   // Three pictures that never move: the lowest of them is drawn once with
   // the gauge's other still parts until it is hidden.
