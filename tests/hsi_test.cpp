@@ -188,8 +188,8 @@ TEST_F(Hsi, ModuleHoldsEveryPictureAtItsSize) {
 // The deviation bar is seen only through the near-black part of its window,
 // which must lie over the course pointer's disc and leave the card clear.
 TEST_F(Hsi, DeviationWindowShowsTheBarOnlyOverTheInnerDisc) {
-  const Image* window = m.module().Bitmap(289);
-  ASSERT_NE(window, nullptr);
+  const std::optional<Image> window = m.module().Bitmap(289);
+  ASSERT_TRUE(window.has_value());
   const double cx = 178 - 50 + 0.5, cy = 184 - 62 + 0.5;  // the card's centre in window pixels
   const uint32_t kSeeThrough = 0x010101;
   int see_through = 0;

@@ -36,13 +36,13 @@ class Vantor2Controls : public ::testing::Test {
 
   RecordingSink& host() { return m.sink(); }
 
-  const Image& Picture(int32_t id) {
-    const Image* image = m.module().Bitmap(id);
-    if (image == nullptr) {
+  Image Picture(int32_t id) {
+    std::optional<Image> image = m.module().Bitmap(id);
+    if (!image) {
       ADD_FAILURE() << "Vantor2 has no bitmap " << id;
       throw std::runtime_error("no bitmap");
     }
-    return *image;
+    return std::move(*image);
   }
 
   // The n-th child zone of a gauge's mouse list, placed in gauge pixels.

@@ -39,13 +39,13 @@ class Vantor2Instruments : public ::testing::Test {
  protected:
   TestModule m{"Vantor2"};
 
-  const Image& Picture(int32_t id) {
-    const Image* image = m.module().Bitmap(id);
-    if (image == nullptr) {
+  Image Picture(int32_t id) {
+    std::optional<Image> image = m.module().Bitmap(id);
+    if (!image) {
       ADD_FAILURE() << "Vantor2 has no bitmap " << id;
       throw std::runtime_error("no bitmap");
     }
-    return *image;
+    return std::move(*image);
   }
 };
 

@@ -219,8 +219,8 @@ TEST(RenderTransparency, BlackUnderFlag1LeavesTheWindowBackgroundVisible) {
 
 TEST(RenderHidden, HidesOnlyTheElementThatCarriesTheFlag) {
   TestModule secondary("Vantor3");
-  const Image& to = *secondary.module().Bitmap(276);
-  const Image& from = *secondary.module().Bitmap(277);
+  const Image to = *secondary.module().Bitmap(276);
+  const Image from = *secondary.module().Bitmap(277);
   struct Case {
     uint32_t parent_flags, child_flags;
     bool parent_drawn, child_drawn;
@@ -283,8 +283,8 @@ TEST(RenderMovingImage, WindowBlackHidesNearBlackShowsOtherColoursLieOver) {
   // The VOR card and its window, as a moving image: the window has all
   // three kinds of pixel.
   TestModule secondary("Vantor3");
-  const Image& card = *secondary.module().Bitmap(280);
-  const Image& window = *secondary.module().Bitmap(281);
+  const Image card = *secondary.module().Bitmap(280);
+  const Image window = *secondary.module().Bitmap(281);
   int black = 0, see_through = 0, marks = 0;
   for (uint32_t p : window.pixels) (p == 0 ? black : p == 0x010101 ? see_through : marks) += 1;
   ASSERT_GT(black, 1000);
@@ -310,8 +310,8 @@ TEST(RenderMovingImage, WindowBlackHidesNearBlackShowsOtherColoursLieOver) {
 TEST(RenderMovingImage, CompassShowsTheCardColumnsOfItsHeadingUnderTheLubberLine) {
   TestModule main("Vantor2");
   auto* card = main.As<MovingImageElement>("Wiskey", {0});
-  const Image& strip = *main.module().Bitmap(card->base.bitmap_id);
-  const Image& window = *main.module().Bitmap(card->base.bitmap_id + 1);
+  const Image strip = *main.module().Bitmap(card->base.bitmap_id);
+  const Image window = *main.module().Bitmap(card->base.bitmap_id + 1);
   struct Case {
     double heading;
     int card_column_at_window_left;  // 1.6 card pixels per degree of 360 - heading
@@ -332,8 +332,8 @@ TEST(RenderMovingImage, CompassShowsTheCardColumnsOfItsHeadingUnderTheLubberLine
 TEST(RenderMovingImage, DrumShowsTheDigitItsValueSelects) {
   TestModule radios("Radios");
   radios.sink().vars.DeclareForm(tokenvar::kTransponderCode, VarForm::U32);
-  const Image& strip = *radios.module().Bitmap(289);
-  const Image& window = *radios.module().Bitmap(290);
+  const Image strip = *radios.module().Bitmap(289);
+  const Image window = *radios.module().Bitmap(290);
   constexpr int kDigitStep = 23;  // strip rows from one digit to the next
   // Each digit must look different in the window, or the probe proves nothing.
   for (int d = 0; d < 9; ++d) {
@@ -384,8 +384,8 @@ TEST(RenderSprite, TurnsTheTextureCounterClockwiseAboutTheTextureCentre) {
   const SpriteElement& card = t.card;
   ASSERT_EQ(card.base.kind, kSprite);
   ASSERT_EQ(card.rotation_scale, 1.0);
-  const Image& texture = *t.module.module().Bitmap(card.base.bitmap_id);
-  const Image& window = *t.module.module().Bitmap(card.base.bitmap_id + 1);
+  const Image texture = *t.module.module().Bitmap(card.base.bitmap_id);
+  const Image window = *t.module.module().Bitmap(card.base.bitmap_id + 1);
   const double scale = card.texture_scale_x;
 
   // Where the centre of texel (tx, ty) lands with the card turned by r.
@@ -473,7 +473,7 @@ TEST(RenderSlider, GlideslopePointerMovesFiftyPixelsPerUnit) {
   TestModule hsi("Vantorhsi");
   auto* pointer = hsi.As<SliderElement>("hsi", {0, 0, 0, 0, 0, 0, 0});
   ASSERT_EQ(pointer->base.kind, kSlider);
-  const Image& picture = *hsi.module().Bitmap(pointer->base.bitmap_id);
+  const Image picture = *hsi.module().Bitmap(pointer->base.bitmap_id);
   struct Case {
     double glideslope;
     int drop;
@@ -517,14 +517,15 @@ TEST(RenderIcon, ShowsTheFrameItsValueSelectsAndNothingForMinusOne) {
   };
   for (const Case& c : {Case{0, -1}, Case{1, 0}, Case{2, 1}, Case{3, 2}}) {
     SurfacePtr drawn = drawn_at(c.marker);
-    const Image& frame0 = *radios.module().Bitmap(lamps->base.bitmap_id);
+    const Image frame0 = *radios.module().Bitmap(lamps->base.bitmap_id);
+    const std::optional<Image> lit = c.frame >= 0 ? radios.module().Bitmap(lamps->base.bitmap_id + c.frame) : std::nullopt;
     int wrong = 0;
     for (int y = 0; y < frame0.height; ++y) {
       for (int x = 0; x < frame0.width; ++x) {
         const int gx = lamps->base.position.x + x, gy = lamps->base.position.y + y;
         uint32_t expected = PixelAt(dark.get(), gx, gy);
-        if (c.frame >= 0) {
-          const uint32_t p = radios.module().Bitmap(lamps->base.bitmap_id + c.frame)->at(x, y) & 0xFFFFFF;
+        if (lit) {
+          const uint32_t p = lit->at(x, y) & 0xFFFFFF;
           if (p != 0) expected = Opaque(p);
         }
         if (!Close(PixelAt(drawn.get(), gx, gy), expected, 1)) ++wrong;
@@ -668,7 +669,7 @@ TEST(RenderFailure, CoveredElementsLieUnderADarkCover) {
 
 TEST(RenderLight, EachDrawFlagTakesItsLightByDayAndNight) {
   TestModule secondary("Vantor3");
-  const Image& picture = *secondary.module().Bitmap(276);  // the TO frame: white and grey
+  const Image picture = *secondary.module().Bitmap(276);  // the TO frame: white and grey
   const uint32_t flags[] = {0x0, kDrawFloodLit, kDrawSelfLuminous, kDrawInstrumentLit, 0x4002, 0x4006};
   Element copies[6];
   Element* children[7] = {};
@@ -723,7 +724,7 @@ TEST(RenderLight, AFaceWithoutALampOfItsOwnIsLitByTheLampsOfItsParts) {
     TestModule module(c.module);
     auto gauge = module.NewInstance(c.gauge);
     module.Update(*gauge);
-    const Image& face = *module.module().Bitmap(module.ElementAt(c.gauge, {})->bitmap_id);
+    const Image face = *module.module().Bitmap(module.ElementAt(c.gauge, {})->bitmap_id);
     RenderOptions lit, dark;
     lit.night = dark.night = true;
     lit.panel_lights = true;
@@ -773,7 +774,7 @@ TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall
   // The compass card's ticks are a pixel or two wide every 8 pixels: the
   // kind of detail that resampling from four pixels loses or exaggerates.
   TestModule main("Vantor2");
-  const Image& card = *main.module().Bitmap(273);
+  const Image card = *main.module().Bitmap(273);
   auto brightness = [](uint32_t rgb) { return Channel(rgb, 16) + Channel(rgb, 8) + Channel(rgb, 0); };
   double original = 0;
   for (uint32_t p : card.pixels) original += brightness(p);
@@ -894,6 +895,37 @@ TEST(RenderKeptPicture, StepByStepShowsWhatAFreshDrawingOfTheSameStateShows) {
   }
 }
 
+// The pictures a kept picture resamples belong to one light: after a
+// change of light, and back, a move is drawn from the new light's pictures.
+TEST(RenderKeptPicture, AMoveAfterAChangeOfLightShowsWhatAFreshDrawingShows) {
+  using namespace tokenvar;
+  TestModule module("Vantorhsi");
+  module.sink().vars.Set(kGyroHeading, 90);
+  auto gauge = module.NewInstance("hsi");
+  module.Update(*gauge);
+  auto renderer = std::make_shared<GaugeRenderer>();
+  GaugePicture kept(renderer, gauge.get(), gauge->width(), gauge->height());
+  kept.Update({});
+  const struct {
+    const char* light;
+    RenderOptions options;
+  } steps[] = {
+      {"night", {.night = true}},
+      {"night, panel lights", {.night = true, .panel_lights = true}},
+      {"day", {}},
+      {"night again", {.night = true}},
+  };
+  double heading = 90;
+  for (const auto& step : steps) {
+    EXPECT_FALSE(kept.Update(step.options).empty()) << step.light << ": the change of light is not drawn";
+    module.sink().vars.Set(kGyroHeading, heading += 7);  // the card and the bug turn
+    module.Update(*gauge);
+    EXPECT_FALSE(kept.Update(step.options).empty()) << step.light << ": the turn is not drawn";
+    SurfacePtr fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), step.options);
+    EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << step.light << ": kept picture differs from a fresh one";
+  }
+}
+
 TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
   // Three pictures that never move: the lowest of them is drawn once with
   // the gauge's other still parts until it is hidden.
@@ -929,7 +961,7 @@ TEST(RenderKeptPicture, ANeedleIsRedrawnOnlyOnceItsTipHasMovedAQuarterPixel) {
   t.needle.table_entries = 0;
   t.needle.value = nullptr;
   t.needle.max_degrees_per_update = 0;
-  const Image& picture = *t.module.module().Bitmap(t.needle.base.bitmap_id);
+  const Image picture = *t.module.module().Bitmap(t.needle.base.bitmap_id);
   double tip = 0;  // the picture's corner farthest from the pivot
   for (int u : {0, 1})
     for (int v : {0, 1})

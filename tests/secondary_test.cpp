@@ -219,8 +219,8 @@ TEST_F(Vantor3, EveryBitmapAtItsSize) {
       {336, 30, 30},   {337, 30, 30},   {353, 302, 315}, {355, 138, 21},  {357, 302, 315},
   };
   for (const auto& b : bitmaps) {
-    const Image* image = m.module().Bitmap(b.id);
-    ASSERT_NE(image, nullptr) << "bitmap " << b.id;
+    const std::optional<Image> image = m.module().Bitmap(b.id);
+    ASSERT_TRUE(image.has_value()) << "bitmap " << b.id;
     EXPECT_EQ(image->width, b.w) << "bitmap " << b.id;
     EXPECT_EQ(image->height, b.h) << "bitmap " << b.id;
   }
@@ -234,21 +234,21 @@ int CountPixels(const Image& image, uint32_t colour) {
 
 TEST_F(Vantor3, InvisibleBasesAreAllBlackAndEverythingElseIsDrawn) {
   for (int32_t id : {288, 320}) {
-    const Image* base = m.module().Bitmap(id);
-    EXPECT_EQ(CountPixels(*base, 0x000000), base->width * base->height) << "bitmap " << id;
+    const Image base = *m.module().Bitmap(id);
+    EXPECT_EQ(CountPixels(base, 0x000000), base.width * base.height) << "bitmap " << id;
   }
   for (int32_t id : {272, 273, 274, 276, 277, 278, 280, 281, 289, 290, 293, 322, 336, 337, 353, 355, 357}) {
-    const Image* image = m.module().Bitmap(id);
-    const int total = image->width * image->height;
-    EXPECT_LT(CountPixels(*image, 0x000000) + CountPixels(*image, 0x010101), total) << "bitmap " << id;
+    const Image image = *m.module().Bitmap(id);
+    const int total = image.width * image.height;
+    EXPECT_LT(CountPixels(image, 0x000000) + CountPixels(image, 0x010101), total) << "bitmap " << id;
   }
 }
 
 // The card's window shows the card through near-black on the ring, keeps the
 // fixed inner dial in its own colours and hides the card everywhere else.
 TEST_F(Vantor3, CardWindowShowsTheCardOnlyOnItsRing) {
-  const Image* window = m.module().Bitmap(281);
-  auto at_gauge = [&](int x, int y) { return window->at(x - 18, y - 16); };
+  const Image window = *m.module().Bitmap(281);
+  auto at_gauge = [&](int x, int y) { return window.at(x - 18, y - 16); };
   const struct {
     int x, y;
     const char* what;

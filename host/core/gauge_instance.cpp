@@ -152,8 +152,8 @@ void UpdateIcon(ElementState& s, const Step& c) {
 void UpdateMovingImage(ElementState& s, const Step& c) {
   auto& m = *reinterpret_cast<MovingImageElement*>(s.element);
   UpdateXY(s, c, m.x_var, m.x_value, m.y_var, m.y_value);
-  const Image* picture = c.module.Bitmap(m.base.bitmap_id);
-  const Image* window = c.module.Bitmap(m.base.bitmap_id + 1);
+  const BitmapResource* picture = c.module.BitmapInfo(m.base.bitmap_id);
+  const BitmapResource* window = c.module.BitmapInfo(m.base.bitmap_id + 1);
   if (picture && window) {
     s.offset_x = -RangeFraction(s.x_value, m.x_min, m.x_max) * (picture->width - window->width);
     s.offset_y = -RangeFraction(s.y_value, m.y_min, m.y_max) * (picture->height - window->height);
@@ -223,7 +223,7 @@ GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceS
     : module_(module), header_(header), sink_(sink), serial_(serial) {
   if (header->elements && header->elements[0]) Collect(header->elements[0], {}, -1, 0);
   if (!states_.empty()) {
-    if (const Image* base = module.Bitmap(states_[0].element->bitmap_id)) {
+    if (const BitmapResource* base = module.BitmapInfo(states_[0].element->bitmap_id)) {
       width_ = base->width;
       height_ = base->height;
     }

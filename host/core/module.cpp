@@ -150,18 +150,20 @@ char* LoadedModule::TextBuffer(StringElement* element) {
   return buffer.data();
 }
 
-const Image* LoadedModule::Bitmap(int32_t id) const {
-  auto found = images_.find(id);
-  if (found != images_.end()) return found->second.get();
+const BitmapResource* LoadedModule::BitmapInfo(int32_t id) const {
   auto resource = file_.bitmaps.find(static_cast<uint32_t>(id));
   if (id < 0 || resource == file_.bitmaps.end()) return nullptr;
-  std::unique_ptr<Image> image;
+  return &resource->second;
+}
+
+std::optional<Image> LoadedModule::Bitmap(int32_t id) const {
+  const BitmapResource* resource = BitmapInfo(id);
+  if (resource == nullptr) return std::nullopt;
   try {
-    image = std::make_unique<Image>(DecodeBitmap(resource->second));
+    return DecodeBitmap(*resource);
   } catch (const LoadError& e) {
     throw LoadError(path_ + ": " + e.what());
   }
-  return images_.emplace(id, std::move(image)).first->second.get();
 }
 
 }  // namespace vantor

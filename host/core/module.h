@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +48,14 @@ class LoadedModule {
   // The text buffer the host lends a string element: room for its
   // character count and the terminating zero, kept as long as the module.
   char* TextBuffer(StringElement* element);
-  // A bitmap decoded once and kept; null if the module has no such id.
-  const Image* Bitmap(int32_t id) const;
+  // A bitmap's resource (its size without decoding it); null if the
+  // module has no such id.
+  const BitmapResource* BitmapInfo(int32_t id) const;
+  // A bitmap decoded afresh at each call: what is drawn from it is kept
+  // instead (converted and resampled pictures), so a panel holds each
+  // picture's pixels once rather than twice. Empty if the module has no
+  // such id.
+  std::optional<Image> Bitmap(int32_t id) const;
 
  private:
   LoadedModule() = default;
@@ -63,7 +70,6 @@ class LoadedModule {
   uint32_t module_id_ = 0, status_ = 0, reserved_ = 0, module_version_ = 0;
   std::vector<GaugeHeader*> gauges_;
   std::map<StringElement*, std::vector<char>> text_buffers_;
-  mutable std::map<int32_t, std::unique_ptr<Image>> images_;  // decoded on first use
 };
 
 }  // namespace vantor

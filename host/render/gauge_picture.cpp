@@ -21,6 +21,12 @@ bool Moved(double shown, double now, double reach) {
   return !(std::fabs(now - shown) * reach < kVisibleMove);
 }
 
+// Whether some picture is seen in another light under one options than
+// under the other (see LightFor): by day the panel lights change nothing.
+bool LightsDiffer(const RenderOptions& a, const RenderOptions& b) {
+  return a.night != b.night || (a.night && a.panel_lights != b.panel_lights);
+}
+
 // The farthest distance from (x, y) to a corner of the area.
 double Farthest(const Area& a, double x, double y) {
   return std::max(std::hypot(a.x0 - x, a.y0 - y),
@@ -61,6 +67,9 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   const bool drawable = !whole.empty() && gauge_->width() > 0 && gauge_->height() > 0;
   const std::vector<ElementState>& now = gauge_->elements();
   if (!drawn_ || !(options == options_)) {
+    // Resampled pieces are of pictures in one light: another light's are
+    // other pictures, and the old pieces would only take room.
+    if (LightsDiffer(options, options_)) placed_ = {};
     drawn_ = true;
     options_ = options;
     shown_ = now;
@@ -145,12 +154,17 @@ Rect GaugePicture::InPicture(const Area& area) const {
 
 void GaugePicture::DrawStill() {
   still_.reset();
-  if (first_moving_ == 0) return;
+  // Until an element moves, the picture itself is the still picture: a
+  // gauge that never changes holds one surface, not two.
+  if (first_moving_ == 0 || first_moving_ == shown_.size()) return;
   still_ = NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_);
   ContextPtr context = DrawOn(still_.get());
   cairo_scale(context.get(), scale_x_, scale_y_);
+  // The still elements' resampled pictures are drawn here once and not
+  // kept: only the elements drawn at every change need theirs again.
+  PlacedPictures once;
   for (size_t i = 0; i < first_moving_; ++i)
-    renderer_->DrawElement(context.get(), *gauge_, shown_[i], options_, &placed_);
+    renderer_->DrawElement(context.get(), *gauge_, shown_[i], options_, &once);
 }
 
 void GaugePicture::Redraw(const Rect& area) {
@@ -164,8 +178,9 @@ void GaugePicture::Redraw(const Rect& area) {
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_scale(cr, scale_x_, scale_y_);
-  for (size_t i = first_moving_; i < shown_.size(); ++i)
-    renderer_->DrawElement(cr, *gauge_, shown_[i], options_, &placed_);
+  PlacedPictures once;  // for still elements, drawn here only while nothing has moved
+  for (size_t i = still_ ? first_moving_ : 0; i < shown_.size(); ++i)
+    renderer_->DrawElement(cr, *gauge_, shown_[i], options_, i < first_moving_ ? &once : &placed_);
   context.reset();
   cairo_surface_flush(picture_.get());
 }

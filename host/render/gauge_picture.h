@@ -51,7 +51,9 @@ class GaugePicture {
   int width_, height_;
   double scale_x_ = 1, scale_y_ = 1;  // picture pixels per gauge pixel
   SurfacePtr picture_;
-  SurfacePtr still_;      // the elements below first_moving_; null when there are none
+  // The elements below first_moving_; null when there are none, and while
+  // none has moved (the picture is then drawn whole from every element).
+  SurfacePtr still_;
   size_t first_moving_ = 0;
   std::vector<ElementState> shown_;  // each element as the picture shows it
   std::vector<double> turn_reach_;   // Reach of each element

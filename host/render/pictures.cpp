@@ -61,7 +61,7 @@ cairo_surface_t* PictureCache::Get(const LoadedModule& module, int32_t id, Pictu
   if (found != surfaces_.end()) return found->second.get();
 
   SurfacePtr surface;
-  if (const Image* image = module.Bitmap(id)) {
+  if (const std::optional<Image> image = module.Bitmap(id)) {
     const bool mask = use == PictureUse::WindowShows;
     surface = NewImageSurface(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, image->width, image->height);
     cairo_surface_flush(surface.get());

@@ -19,6 +19,14 @@ namespace {
 // numbers in a list, and they are the largest message that changes often.
 constexpr int kFramesPerLive = 3;
 
+// A whole window's pixels as the one patch of a message, moved in rather
+// than copied from a list: a window is megabytes.
+std::vector<Patch> Whole(cairo_surface_t* surface, const Rect& whole) {
+  std::vector<Patch> patches;
+  patches.push_back(CopyPatch(surface, whole));
+  return patches;
+}
+
 }  // namespace
 
 Simulation::Simulation(std::unique_ptr<Panel> panel, SimulationOptions options)
@@ -210,7 +218,7 @@ void Simulation::DrawWindows() {
     if (shown_.insert({eighths, id}).second) {
       // Newly open, or newly shown at this scale: sent whole.
       const Rect whole{0, 0, canvas.width(), canvas.height()};
-      Post({.window = id, .eighths = eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
+      Post({.window = id, .eighths = eighths, .whole = true, .patches = Whole(surface, whole)});
       continue;
     }
     // The browsers have the picture as it was before this frame: only the
@@ -232,7 +240,7 @@ void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
     if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
     cairo_surface_t* surface = panel_->Canvas(id, view.eighths).surface();
     const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = {CopyPatch(surface, whole)}});
+    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Whole(surface, whole)});
   }
 }
 

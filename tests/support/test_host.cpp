@@ -105,7 +105,7 @@ void TestModule::Update(GaugeInstance& instance, const FailureSet& failures) {
 
 MouseMap TestModule::Mouse(const std::string& gauge) {
   GaugeHeader* g = Gauge(gauge);
-  const Image* base = module_->Bitmap(g->elements[0]->bitmap_id);
+  const BitmapResource* base = module_->BitmapInfo(g->elements[0]->bitmap_id);
   return MouseMap(g->mouse, base ? base->width : 0, base ? base->height : 0);
 }
 
