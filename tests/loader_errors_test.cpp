@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,8 @@ std::string PatchedModule(const std::string& name, uint32_t& bitmap_id, const st
   if (at == std::string::npos) ADD_FAILURE() << "bitmap " << bitmap.id << " not found in " << source;
   for (const HeaderField& f : fields)
     for (size_t i = 0; i < f.bytes; ++i) bytes[at + f.offset + i] = static_cast<char>(f.value >> (8 * i));
-  const std::string path = ::testing::TempDir() + "/" + name + ".gau";
+  // Named by process too: builds and test runs that share the temporary folder never meet.
+  const std::string path = ::testing::TempDir() + "/" + name + "_" + std::to_string(::getpid()) + ".gau";
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -141,6 +143,7 @@ TEST(LoaderErrors, BitmapHeadersMustMatchTheirData) {
       EXPECT_EQ(message.rfind(path + ": bitmap " + std::to_string(id) + " ", 0), 0u) << c.what << ": " << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
+    std::filesystem::remove(path);
   }
 }
 
@@ -186,6 +189,8 @@ TEST(LoaderErrors, UndecodableBitmapNamesTheModuleFile) {
   } catch (const LoadError& e) {
     EXPECT_EQ(std::string(e.what()).rfind(path + ": bitmap " + std::to_string(id) + ": ", 0), 0u) << e.what();
   }
+  module.reset();
+  std::filesystem::remove(path);
 }
 
 TEST(LoaderErrors, SharedObjectWithoutResourcesIsRefused) {
