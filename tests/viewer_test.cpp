@@ -13,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -822,6 +824,57 @@ TEST_F(ViewerServer, RefusesAStreamAtAScaleOrOfWindowsItCannotDraw) {
     const std::string error = json::parse(r->body).value("error", "");
     EXPECT_NE(error.find("\"" + c.field + "\""), std::string::npos) << c.query << ": " << r->body;
   }
+}
+
+// A browser may ask for any scale up to 4, but a window drawn that large
+// must still fit in a picture: a panel with a very wide window refuses the
+// scale, names it, and goes on serving.
+TEST(ViewerServerWide, RefusesAScaleAtWhichAWindowWouldNotFitInAPicture) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vantor_wide_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "wide.cfg") << "[Window Titles]\nWindow00=Wide\n\n[Window00]\nident=0\n"
+                                     "size_mm=9000,100\nfile=wide.png\nvisible=1\n"
+                                     "gauge00=Vantor2!Wiskey, 600, 4, 80, 84\n";
+  {
+    cairo_surface_t* background = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 9000, 100);
+    ASSERT_EQ(cairo_surface_write_to_png(background, (dir / "wide.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(background);
+  }
+  SessionOptions session;
+  session.panel = (dir / "wide.cfg").string();
+  session.modules = VANTOR_MODULE_DIR;
+  session.scenario = "none";
+  viewer::ServerOptions options;
+  options.port = 0;
+  viewer::Server server(OpenSession(session), options);
+  httplib::Client client("127.0.0.1", server.Start());
+  const struct {
+    const char* scale;
+    int status;
+  } cases[] = {{"4", 400}, {"3.75", 400}, {"3.625", 200}, {"1", 200}};
+  for (const auto& c : cases) {
+    int status = 0;
+    std::string body;
+    // A stream that is let in answers with its headers at once; one refused ends.
+    client.Get(std::string("/api/events?scale=") + c.scale, [&](const httplib::Response& r) {
+      status = r.status;
+      return r.status != 200;
+    }, [&](const char* data, size_t length) {
+      body.append(data, length);
+      return status != 200;
+    });
+    EXPECT_EQ(status, c.status) << c.scale;
+    if (c.status == 400) {
+      const std::string error = json::parse(body).value("error", "");
+      EXPECT_EQ(error.rfind("\"scale\": window 0 would be", 0), 0u) << c.scale << ": " << body;
+      EXPECT_NE(error.find("(32767)"), std::string::npos) << body;
+    }
+  }
+  auto state = client.Get("/api/state");
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->status, 200);
+  server.Stop();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ViewerServer, RefusesMoreStreamsThanItHasRoomFor) {

@@ -56,6 +56,9 @@ enum class PictureUse {
 // A blank image surface. Throws std::runtime_error naming the size when
 // cairo cannot make it (too large, out of memory): a failed surface has no
 // pixels to write into.
+// Cairo's image surfaces are at most this many pixels a side.
+inline constexpr int kMaxPictureSide = 32767;
+
 SurfacePtr NewImageSurface(cairo_format_t format, int width, int height);
 
 class PictureCache {

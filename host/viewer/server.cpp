@@ -4,7 +4,10 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <initializer_list>
 #include <iostream>
@@ -14,6 +17,7 @@
 
 #include "inspect/json_fields.h"
 #include "model/catalogue.h"
+#include "render/pictures.h"
 #include "viewer/assets.h"
 #include "viewer/qr.h"
 #include "viewer/saved_state.h"
@@ -462,11 +466,24 @@ void Server::GetEvents(const Request& req, Response& res) {
     return req.has_param(name) ? std::optional<std::string>(req.get_param_value(name)) : std::nullopt;
   };
   const View view = ParseView(param("scale"), param("windows"));
-  if (!view.windows.empty())
-    simulation_.Run([&](Panel& panel) {
-      for (uint32_t id : view.windows)
-        if (panel.Window(id) == nullptr) throw Refusal(400, "\"windows\": the panel has no window " + std::to_string(id));
-    });
+  simulation_.Run([&](Panel& panel) {
+    for (uint32_t id : view.windows)
+      if (panel.Window(id) == nullptr) throw Refusal(400, "\"windows\": the panel has no window " + std::to_string(id));
+    // Every window the stream may show, open now or later, must fit in a
+    // picture at its scale.
+    for (const PanelWindow& w : panel.windows()) {
+      const uint32_t id = w.config->id;
+      if (!view.Shows(id)) continue;
+      const WindowCanvas& base = panel.Canvas(id);
+      const long side = std::lround(std::max(base.width(), base.height()) * double(view.eighths) / kScaleUnit);
+      if (side <= kMaxPictureSide) continue;
+      char scale[16];
+      std::snprintf(scale, sizeof scale, "%g", double(view.eighths) / kScaleUnit);
+      throw Refusal(400, "\"scale\": window " + std::to_string(id) + " would be " + std::to_string(side) +
+                             " pixels across at " + scale + " times its size, more than a picture can hold (" +
+                             std::to_string(kMaxPictureSide) + ")");
+    }
+  });
   if (streams_.fetch_add(1) >= options_.max_streams) {
     --streams_;
     throw Refusal(503, "too many event streams are open (" + std::to_string(options_.max_streams) + ")");
