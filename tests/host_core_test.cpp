@@ -29,7 +29,7 @@ const MouseRect kEndList{kMouseEndList, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0};
 
 MousePoint g_last_point{-1, -1};
 int g_handler_calls = 0;
-int32_t RecordPoint(MousePoint p, uint32_t) {
+int32_t GAUGE_CALL RecordPoint(MousePoint p, uint32_t) {
   g_last_point = p;
   ++g_handler_calls;
   return 7;

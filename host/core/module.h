@@ -66,7 +66,7 @@ class LoadedModule {
   ImportEntry* imports_ = nullptr;
   const void* linkage_ = nullptr;
   uintptr_t base_ = 0;
-  void (*end_)() = nullptr;
+  ModuleRoutine end_ = nullptr;
   uint32_t module_id_ = 0, status_ = 0, reserved_ = 0, module_version_ = 0;
   std::vector<GaugeHeader*> gauges_;
   std::map<StringElement*, std::vector<char>> text_buffers_;

@@ -5,24 +5,29 @@ namespace {
 
 thread_local ServiceSink* g_sink = nullptr;
 
+// Every function here is called by module code, so each carries the module
+// calling convention: on 32-bit Windows the table's types refuse one without it.
 template <int N>
-void List(Element* top) {
+void GAUGE_CALL List(Element* top) {
   if (g_sink) g_sink->ElementList(N, top, 0);
 }
 template <int N>
-void ListArg(Element* top, uint32_t arg) {
+void GAUGE_CALL ListArg(Element* top, uint32_t arg) {
   if (g_sink) g_sink->ElementList(N, top, arg);
 }
+int32_t GAUGE_CALL Toggle(uint32_t id) { return g_sink ? g_sink->TogglePanelWindow(id) : 0; }
+int32_t GAUGE_CALL Trigger(uint32_t event, uint32_t value) {
+  return g_sink ? g_sink->TriggerKeyEvent(event, value) : 0;
+}
+void GAUGE_CALL Lookup(ModuleVar* var) {
+  if (g_sink && var) g_sink->LookupVar(var);
+}
+int32_t GAUGE_CALL Close(uint32_t id) { return g_sink ? g_sink->ClosePanelWindow(id) : 0; }
+int32_t GAUGE_CALL Open(uint32_t id) { return g_sink ? g_sink->OpenPanelWindow(id) : 0; }
 
 PanelServices g_table = {
     List<1>, ListArg<2>, List<3>, List<4>, ListArg<5>, List<6>, List<7>, List<8>,
-    [](uint32_t id) { return g_sink ? g_sink->TogglePanelWindow(id) : 0; },
-    [](uint32_t event, uint32_t value) { return g_sink ? g_sink->TriggerKeyEvent(event, value) : 0; },
-    [](ModuleVar* var) {
-      if (g_sink && var) g_sink->LookupVar(var);
-    },
-    [](uint32_t id) { return g_sink ? g_sink->ClosePanelWindow(id) : 0; },
-    [](uint32_t id) { return g_sink ? g_sink->OpenPanelWindow(id) : 0; },
+    Toggle,  Trigger,    Lookup,  Close,   Open,
 };
 
 }  // namespace
