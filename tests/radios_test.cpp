@@ -692,6 +692,9 @@ TEST_F(DmeTest, DistanceOnR1) {
   } cases[] = {
       {-1.0, "---.- NM"}, {0, "  0.0 NM"}, {5, "  5.0 NM"}, {123.45, "123.4 NM"},
       {12.96, " 12.9 NM"},  // tenths are cut off, never carried up
+      // Tenths whose tenfold product is a whole number only once rounded to
+      // a double (0.3 is 0.29999...): every build must show the digit.
+      {0.3, "  0.3 NM"}, {0.7, "  0.7 NM"}, {1.1, "  1.1 NM"},
       {999.99, "999.9 NM"}, {-0.0, "  0.0 NM"},
       // Beyond three places, below zero or no number at all: dashes.
       {1000, "---.- NM"}, {-0.5, "---.- NM"}, {-12.3, "---.- NM"}, {std::nextafter(-1.0, 0.0), "---.- NM"},

@@ -426,9 +426,12 @@ TEST_F(Vantor3, Man2PressureValue) {
       {0, 0},          {-1, 0},      {-kInf, 0},   {707.26, 707.26 * 0.014139}, {1000, 1000 * 0.014139},
       {2475, 2475 * 0.014139},       {2476, 35},   {3000, 35},                  {1e12, 35}, {kInf, 35},
   };
+  // A billionth of an inch of mercury turns the needle by far less than a
+  // pixel; the product may round differently from one compiler to another.
+  constexpr double kNeedleTolerance = 1e-9;
   for (auto c : cases) {
     m.sink().vars.Set(tokenvar::kManifoldPressure, c.lb_ft2);
-    EXPECT_EQ(m.CallValue(needle), c.inhg) << c.lb_ft2 << " lb/ft²";
+    EXPECT_NEAR(m.CallValue(needle), c.inhg, kNeedleTolerance) << c.lb_ft2 << " lb/ft²";
   }
 }
 
@@ -531,6 +534,12 @@ TEST_F(TrimWheel, Readings) {
       {1073742, 96},    {-1073742, -96}, {1e300, 0},      {kNaN, 0},      {kInf, 0},  {-kInf, 0},
   };
   for (auto c : cases) EXPECT_EQ(Reading(c.trim), c.reading) << "trim " << c.trim;
+}
+
+TEST_F(TrimWheel, EveryStepStartsAtItsOwnTrimValue) {
+  // k / 2000 is a double a little off the step edge, either side; its
+  // product with 2000 rounds to k exactly, so every build reads step k.
+  for (int k = -128; k <= 127; ++k) EXPECT_EQ(Reading(k / 2000.0), k) << "trim " << k << "/2000";
 }
 
 TEST_F(TrimWheel, FirstCallOnlyPrimes) {

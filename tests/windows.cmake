@@ -1,5 +1,5 @@
-# The module-level and host-core tests, built for 64-bit Windows and run
-# under wine64 against the 64-bit twins of the module files. Debian ships
+# The module-level and host-core tests, built for each Windows target
+# against that target's module files, and run under wine64 for x86_64. Debian ships
 # GoogleTest as source, which is built here with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -17,6 +17,12 @@ target_link_libraries(vantor_tests PRIVATE vantor_app gtest_main gmock)
 target_compile_definitions(vantor_tests PRIVATE VANTOR_MODULE_DIR="${CMAKE_BINARY_DIR}/modules"
                                                 VANTOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 add_dependencies(vantor_tests modules)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The 32-bit program is built, so the compiler checks the host's side of
+  # the calling convention against the module files as delivered; these
+  # machines have no 32-bit wine that runs it yet (README, "Windows module files").
+  return()
+endif()
 set_property(TARGET vantor_tests PROPERTY CROSSCOMPILING_EMULATOR
              ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${CMAKE_BINARY_DIR}/wine)
 # One wine process for the whole program: a wine start per test costs more

@@ -31,6 +31,10 @@ FailureEffect EffectOf(const Element& e, const FailureSet& failures) {
   return FailureEffect::None;
 }
 
+// On 32-bit x86 a callback returns its value in the x87 unit, possibly with
+// more precision than a double; the host is built to keep doubles in SSE2
+// registers, so the value is rounded to a double here, once, and every host
+// draws the same needle from the same input.
 double Call(ValueCallback cb, Element* e, const ModuleVar& var) {
   return cb ? cb(e) : VarDouble(var);
 }
