@@ -23,6 +23,9 @@ packages=(
   g++-mingw-w64-x86-64   # their 64-bit twins and the Windows host that runs them in the tests
   binutils-mingw-w64     # windres (bitmap and version resources) and the Windows linker
   wine64                 # runs the 64-bit Windows host and its tests here, headless
+  wine32:i386            # runs the 32-bit host, its tests and the module probe against the delivered files
+  qemu-user              # qemu-i386: starts 32-bit wine where the kernel cannot execute 32-bit programs
+  gcc-multilib           # builds scripts/wine32/qemu_mmap.c, which wine32 needs under qemu-i386
   flightgear flightgear-data-all  # the simulator the panel links to (fly-flightgear.sh, the end-to-end test)
   xvfb                   # a screen for FlightGear where there is none
   iproute2               # ss: the end-to-end test checks FlightGear listens on this machine only
@@ -38,6 +41,8 @@ command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  # wine32 is a package of the i386 architecture.
+  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -5,7 +5,8 @@
 # flying a real FlightGear (headless) after the optimised build's tests, and a minute of
 # fuzzing for each of the host's readers. The Windows module files are
 # cross-built after the optimised build (whose art they carry), checked by its
-# tests, and their 64-bit twins run under wine64.
+# tests; their 64-bit twins run under wine64 and the 32-bit files, as
+# delivered, under wine32 with the 32-bit host's tests and the module probe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -35,6 +36,10 @@ for preset in release sanitize; do
     # The prefix is made once, before the two wine tests start in parallel.
     scripts/wine.sh "$PWD/build/windows-x86_64/wine" wineboot --init >/dev/null 2>&1
     (cd build/windows-x86_64 && ctest -j "$jobs" --output-on-failure)
+    echo "== windows-i686 tests (wine32, the delivered files)"
+    # The prefix (and qemu-i386's helper) is made once, before the tests start in parallel.
+    scripts/wine32.sh "$PWD/build/windows-i686/wine" build/windows-i686/host/vantor-panel.exe list build/windows-i686/modules/Radios.gau >/dev/null
+    (cd build/windows-i686 && ctest -j "$jobs" --output-on-failure)
     echo "== browser tests"
     (cd tests/browser && npm ci --no-audit --no-fund && VANTOR_PANEL="$PWD/../../build/release/host/vantor-panel" node --test --test-concurrency=1)
   fi

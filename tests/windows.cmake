@@ -1,5 +1,5 @@
-# The module-level and host-core tests, built for each Windows target
-# against that target's module files, and run under wine64 for x86_64. Debian ships
+# The module-level and host-core tests, built for each Windows target and
+# run against that target's module files as built. Debian ships
 # GoogleTest as source, which is built here with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -17,14 +17,14 @@ target_link_libraries(vantor_tests PRIVATE vantor_app gtest_main gmock)
 target_compile_definitions(vantor_tests PRIVATE VANTOR_MODULE_DIR="${CMAKE_BINARY_DIR}/modules"
                                                 VANTOR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 add_dependencies(vantor_tests modules)
+# 32-bit programs run under wine32 (through qemu-i386 where this kernel
+# cannot execute them), 64-bit ones under wine64.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  # The 32-bit program is built, so the compiler checks the host's side of
-  # the calling convention against the module files as delivered; these
-  # machines have no 32-bit wine that runs it yet (README, "Windows module files").
-  return()
+  set(wine ${PROJECT_SOURCE_DIR}/scripts/wine32.sh)
+else()
+  set(wine ${PROJECT_SOURCE_DIR}/scripts/wine.sh)
 endif()
-set_property(TARGET vantor_tests PROPERTY CROSSCOMPILING_EMULATOR
-             ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${CMAKE_BINARY_DIR}/wine)
+set_property(TARGET vantor_tests PROPERTY CROSSCOMPILING_EMULATOR ${wine} ${CMAKE_BINARY_DIR}/wine)
 # One wine process for the whole program: a wine start per test costs more
 # than most tests and, hundreds at a time, now and then hangs.
 add_test(NAME WindowsHost.AllTests COMMAND vantor_tests)
@@ -33,5 +33,21 @@ set_tests_properties(WindowsHost.AllTests PROPERTIES TIMEOUT 600)
 # The console program answers the same protocol as on Linux.
 add_test(NAME WindowsConsole.AnswersTheProtocol
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:vantor-panel> -DMODULE=${CMAKE_BINARY_DIR}/modules/Radios.gau
-                 -DWINE=${PROJECT_SOURCE_DIR}/scripts/wine.sh -DPREFIX=${CMAKE_BINARY_DIR}/wine
+                 -DWINE=${wine} -DPREFIX=${CMAKE_BINARY_DIR}/wine
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_check.cmake)
+
+# The module files as a 32-bit simulator loads them: every routine, callback
+# and handler called once through a probe of the calling convention, at and
+# away from the preferred base and at both x87 precisions.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_executable(module_probe ${CMAKE_CURRENT_SOURCE_DIR}/windows/module_probe.cpp)
+  target_include_directories(module_probe PRIVATE ${FRAMEWORK_DIR})
+  target_link_options(module_probe PRIVATE -static -static-libgcc -static-libstdc++)
+  add_dependencies(module_probe modules)
+  set(module_files Radios Vantor2 Vantor3 Vantorhsi)
+  list(TRANSFORM module_files PREPEND ${CMAKE_BINARY_DIR}/modules/)
+  list(TRANSFORM module_files APPEND .gau)
+  add_test(NAME WindowsModules.KeepTheCallingConvention
+           COMMAND ${wine} ${CMAKE_BINARY_DIR}/wine $<TARGET_FILE:module_probe> ${module_files})
+  set_tests_properties(WindowsModules.KeepTheCallingConvention PROPERTIES TIMEOUT 300)
+endif()

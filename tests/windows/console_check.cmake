@@ -1,4 +1,4 @@
-# Drives the Windows console program under wine64 as a script would: loads
+# Drives the Windows console program under wine as a script would: loads
 # Radios, sets COM 1 and reads the display back, one JSON line per command.
 #   cmake -DPROGRAM=... -DMODULE=... -DWINE=... -DPREFIX=... -P console_check.cmake
 get_filename_component(dir ${PROGRAM} DIRECTORY)
