@@ -96,6 +96,25 @@ inline constexpr uint32_t kVacuumSuction                  = 0x8006;  // inHg
 inline constexpr uint32_t kFuelFlow                       = 0x8007;  // US gal/h
 }  // namespace tokenvar
 
+// The positions KEY_SWITCH and FUEL_SELECTOR hold, as the key switch and
+// the selector handle set them.
+namespace keyswitch {
+enum Position : uint32_t {
+  kOff   = 0,
+  kRight = 1,  // right magneto alone
+  kLeft  = 2,  // left magneto alone
+  kBoth  = 3,
+  kStart = 4,  // both magnetos and the starter; springs back to BOTH
+};
+}  // namespace keyswitch
+namespace fuelselector {
+enum Position : uint32_t {
+  kLeft  = 0,
+  kBoth  = 1,
+  kRight = 3,
+};
+}  // namespace fuelselector
+
 // What a click asks the host to do; the avionics model carries it out.
 namespace keyevent {
 inline constexpr uint32_t kStrobeLightsToggle     = 0x10018;

@@ -12,16 +12,20 @@
 #include "aircraft/systems.h"
 #include "app/console.h"
 #include "model/catalogue.h"
+#include "vocabulary.h"
 
 namespace vantor::test {
 namespace {
 
 using nlohmann::json;
 
-constexpr uint32_t kBattery = 0x102c1, kAlternator = 0x102c2, kFuelPump = 0x102bd, kPrimer = 0x102be;
-constexpr uint32_t kThrottle = 0x1011c, kPropeller = 0x100e7, kMixture = 0x1017f;
-constexpr uint32_t kKeyLeft = 0x10062, kKeyRight = 0x10063, kCarbHeat = 0x10023, kLandingLight = 0x100d7;
-constexpr uint32_t kSelectLeft = 0x101a3;
+// The key events a pilot's hand sends.
+constexpr uint32_t kBattery = keyevent::kBatteryToggle, kAlternator = keyevent::kAlternatorToggle;
+constexpr uint32_t kFuelPump = keyevent::kFuelPumpToggle, kPrimer = keyevent::kPrimer;
+constexpr uint32_t kThrottle = keyevent::kThrottleLeverSet, kPropeller = keyevent::kPropellerLeverSet;
+constexpr uint32_t kMixture = keyevent::kMixtureLeverSet, kKeyLeft = keyevent::kKeySwitchLeft, kKeyRight = keyevent::kKeySwitchRight;
+constexpr uint32_t kCarbHeat = keyevent::kCarbHeatToggle, kLandingLight = keyevent::kLandingLightsToggle;
+constexpr uint32_t kPitotHeat = keyevent::kPitotHeatToggle, kSelectLeft = keyevent::kFuelSelectorLeft;
 constexpr double kInHg = 70.7262, kPsi = 144, kFuelPsi = 1440, kRankine = 459.67;
 
 // A console session written ahead and run in one go; readings are taken
@@ -98,8 +102,8 @@ TEST(EngineStart, EachAttemptHasItsOutcome) {
        [](Flight& f) { f.Set("FUEL_LEFT_TANK", 0).Key(kSelectLeft); }, 3, true, false},
       {"other tank empty, this one full", [](Flight& f) { f.Set("FUEL_RIGHT_TANK", 0).Key(kSelectLeft); }, 3, true, true},
       {"flat battery", [](Flight& f) { f.Set("BATTERY_CHARGE", 0.1); }, 3, false, false},
-      {"failed engine", [](Flight& f) { f.Fail(2); }, 3, true, false},
-      {"electrical failure", [](Flight& f) { f.Fail(20); }, 3, false, false},
+      {"failed engine", [](Flight& f) { f.Fail(failurekey::kEngine); }, 3, true, false},
+      {"electrical failure", [](Flight& f) { f.Fail(failurekey::kElectrical); }, 3, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attempt);
@@ -141,8 +145,8 @@ TEST(EngineStop, MagnetosOrMixtureStopItWithinSeconds) {
   } cases[] = {
       {"magnetos off", [](Flight& f) { f.Key(kKeyLeft).Key(kKeyLeft).Key(kKeyLeft); }},
       {"mixture to cut-off", [](Flight& f) { f.Key(kMixture, 0); }},
-      {"engine failure", [](Flight& f) { f.Fail(2); }},
-      {"fuel supply failure: once the lines are empty", [](Flight& f) { f.Fail(32); }},
+      {"engine failure", [](Flight& f) { f.Fail(failurekey::kEngine); }},
+      {"fuel supply failure: once the lines are empty", [](Flight& f) { f.Fail(failurekey::kFuelSupply); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -313,7 +317,7 @@ TEST(Electrical, AmmeterAndLowVoltageWithTheAlternatorOffAndOn) {
       {"alternator on", nullptr, 3, 15, false},
       {"alternator on, landing light on", [](Flight& f) { f.Key(kLandingLight); }, 10.5, 22.5, false},
       {"alternator off", [](Flight& f) { f.Key(kAlternator); }, 0, 0, true},
-      {"alternator failed", [](Flight& f) { f.Fail(31); }, 0, 0, true},
+      {"alternator failed", [](Flight& f) { f.Fail(failurekey::kAlternator); }, 0, 0, true},
       {"idle below the alternator's speed",
        [](Flight& f) { f.Set("ENGINE_RPM", 0).Key(kMixture, 0).Advance(8).Key(kMixture, 16383); }, 0, 0, true},
   };
@@ -338,7 +342,7 @@ TEST(Electrical, AmmeterAndLowVoltageWithTheAlternatorOffAndOn) {
 
 TEST(Electrical, TheBatteryRunsDownWithoutTheAlternator) {
   Flight f;
-  f.Key(kBattery).Key(kLandingLight).Send({{"key_event", {{"id", 0x10142}}}});  // and pitot heat
+  f.Key(kBattery).Key(kLandingLight).Key(kPitotHeat);
   const size_t full = f.Read("BATTERY_CHARGE");
   const size_t an_hour = f.Advance(3600).Read("BATTERY_CHARGE");
   const size_t flat = f.Advance(3600).Read("BATTERY_CHARGE");
@@ -361,7 +365,7 @@ TEST(Warnings, LampsFollowTheirReadingsAndNeedPower) {
   f.Key(kAlternator).Key(kMixture, 16383).Key(kThrottle, 1600).Primer(3).Crank(3).Advance(5);
   const size_t out[] = {f.Read("LOW_VACUUM_WARNING"), f.Read("LOW_OIL_PRESSURE_WARNING"), f.Read("LOW_VOLTAGE_WARNING")};
   const size_t suction = f.Read("VACUUM_SUCTION");
-  f.Fail(30).Advance(3);
+  f.Fail(failurekey::kVacuumPump).Advance(3);
   const size_t failed_pump = f.Read("LOW_VACUUM_WARNING");
   f.Run();
   for (int i = 0; i < 3; ++i) {
@@ -413,8 +417,8 @@ TEST(Robustness, WildInputsLeaveEveryReadingANumber) {
     PrepareVariables(vars);
     AircraftSystems systems(vars);
     for (const VariableInfo& v : VariableCatalogue())
-      if (v.id != 0x16c) vars.Set(v.id, w.value);  // everything but the battery switch, which is on
-    vars.Set(0x16c, 1);
+      if (v.id != tokenvar::kBatterySwitch) vars.Set(v.id, w.value);  // everything but the battery switch, which is on
+    vars.Set(tokenvar::kBatterySwitch, 1);
     FailureSet failures;
     for (int i = 0; i < 600; ++i) systems.Step(failures);
     for (const VariableInfo& v : VariableCatalogue())
@@ -475,24 +479,25 @@ TEST(PanelBench, APersonStartsTheEngineWithTheMouseAlone) {
 
 TEST(PanelBench, ErrorsNameTheField) {
   std::stringstream in, out;
-  for (const char* line : {
-           R"({"get": "ENGINE_RPM"})",
-           R"({"panel": null})",
-           R"({"advance": -1})",
-           R"({"advance": 1e9})",
-           R"({"advance": "soon"})",
-           R"({"key_event": {"id": 65635, "value": 5000000000}})",
-           R"({"key_event": {"id": 12}})",
-           R"({"panel_click": {"window": 999, "x": 1, "y": 1}})",
-           R"({"panel_click": {"window": 0, "x": 1, "y": 1, "action": "wiggle"}})",
-           R"({"get": "NO_SUCH_VARIABLE"})",
-           R"({"failure": {"key": 21, "failed": true}})",
-           R"({"failure": {"key": 7, "failed": true}})",
-           R"({"failure": {"key": 2, "failed": "yes"}})",
-           R"({"set": {"var": "ENGINE_RPM", "value": "fast"}})",
-           R"({"panel": "/no/such/panel.cfg"})",
+  // Key event 12 and failure key 7 are numbers that name nothing.
+  for (const json& line : {
+           json::parse(R"({"get": "ENGINE_RPM"})"),
+           json::parse(R"({"panel": null})"),
+           json::parse(R"({"advance": -1})"),
+           json::parse(R"({"advance": 1e9})"),
+           json::parse(R"({"advance": "soon"})"),
+           json{{"key_event", {{"id", keyevent::kKeySwitchRight}, {"value", 5000000000}}}},
+           json::parse(R"({"key_event": {"id": 12}})"),
+           json::parse(R"({"panel_click": {"window": 999, "x": 1, "y": 1}})"),
+           json::parse(R"({"panel_click": {"window": 0, "x": 1, "y": 1, "action": "wiggle"}})"),
+           json::parse(R"({"get": "NO_SUCH_VARIABLE"})"),
+           json{{"failure", {{"key", failurekey::kAvionicsBus}, {"failed", true}}}},
+           json::parse(R"({"failure": {"key": 7, "failed": true}})"),
+           json{{"failure", {{"key", failurekey::kEngine}, {"failed", "yes"}}}},
+           json::parse(R"({"set": {"var": "ENGINE_RPM", "value": "fast"}})"),
+           json::parse(R"({"panel": "/no/such/panel.cfg"})"),
        })
-    in << line << "\n";
+    in << line.dump() << "\n";
   RunConsole(in, out);
   const char* expected[] = {"no panel is loaded", "",         "\"advance\" must be above 0", "\"advance\" must be above 0",
                             "\"advance\" must be a number", "\"value\" must be from -2147483648 to 4294967295", "key event 12 is not one",

@@ -37,8 +37,8 @@ struct Figures {
   double spool_up_seconds = 0.9;  // time constant of rpm rising: idle to take-off in about 3 s (estimate)
   double spool_down_seconds = 1.4;  // time constant of rpm falling (estimate)
   double friction_rpm_per_second = 150;  // compression and friction: without power it stops in 3-5 s (estimate)
-  double single_magneto_rpm = 0.95;  // one magneto: rpm factor, about 85 rpm drop at a 1700 rpm run-up (handbook limit 125)
-  double carb_heat_rpm = 0.96;    // hot carburettor air: rpm factor, about 70 rpm at run-up (estimate)
+  double single_magneto_rpm_factor = 0.95;  // one magneto: about 85 rpm drop at a 1700 rpm run-up (handbook limit 125)
+  double carb_heat_rpm_factor = 0.96;  // hot carburettor air: about 70 rpm at run-up (estimate)
 
   // --- Manifold pressure, inHg ------------------------------------------------
   double ambient_inhg = 29.92;    // outside pressure: standard sea level
@@ -50,7 +50,7 @@ struct Figures {
   // --- Starting ----------------------------------------------------------------
   double cutoff_mixture = 0.10;   // mixture lever fraction at or below which no fuel flows (idle cut-off)
   double mixture_seconds = 1.2;   // leaning: fuel already in the carburettor and intake keeps burning this long (estimate)
-  double warm_engine_f = 100;     // oil warmer than this: a warm engine that needs no primer (estimate)
+  double warm_engine_degf = 100;  // oil warmer than this: a warm engine that needs no primer (estimate)
   double cold_primer_min = 2;     // strokes a cold engine needs (handbook: 2-3 strokes at 15 C)
   double cold_primer_max = 4;     // more than this floods a cold engine
   double warm_primer_max = 1;     // more than this floods a warm engine
@@ -69,14 +69,14 @@ struct Figures {
   // --- Oil ----------------------------------------------------------------------
   double oil_relief_psi = 90;     // relief valve at the top of the green arc, the dial's end (Lycoming maximum 100 psi cold)
   double oil_pressure_seconds = 1.5;  // time constant: pressure within seconds of a start (estimate)
-  double oil_rise_idle_f = 50;    // steady oil temperature above outside air at idle (estimate)
-  double oil_rise_power_f = 140;  // further rise at full power: 190-210 F in a cruise (Lycoming limit 245 F)
+  double oil_rise_idle_degf = 50;  // steady oil temperature above outside air at idle (estimate)
+  double oil_rise_power_degf = 140;  // further rise at full power: 190-210 F in a cruise (Lycoming limit 245 F)
   double oil_warm_seconds = 480;  // time constant running: operating range after 10-15 minutes (estimate)
   double oil_cool_seconds = 1800;  // time constant stopped: an engine stays warm for half an hour (estimate)
 
   // --- Exhaust gas, F -------------------------------------------------------------
-  double egt_peak_idle_f = 1050;  // peak-mixture EGT at idle power (estimate)
-  double egt_peak_full_f = 1500;  // peak-mixture EGT at full power (class typical 1400-1550)
+  double egt_peak_idle_degf = 1050;  // peak-mixture EGT at idle power (estimate)
+  double egt_peak_full_degf = 1500;  // peak-mixture EGT at full power (class typical 1400-1550)
   double egt_rise_seconds = 6;    // time constant running (estimate: a probe in the exhaust)
   double egt_cool_seconds = 90;   // time constant stopped (estimate)
 
@@ -98,9 +98,9 @@ struct Figures {
   double avionics_amps = 8;       // radios, autopilot, DME, annunciators (estimate)
 
   // --- Warning lamps: on below the first figure, out from the second ---------------
-  double low_vacuum_on = 3.0, low_vacuum_off = 3.5;  // inHg: handbook green arc 4.5-5.5
-  double low_oil_on = 20, low_oil_off = 25;          // psi: Lycoming idle minimum 25
-  double low_voltage_on = 13.0, low_voltage_off = 13.5;  // V: the alternator no longer holds the bus
+  double low_vacuum_on_inhg = 3.0, low_vacuum_off_inhg = 3.5;      // handbook green arc 4.5-5.5
+  double low_oil_on_psi = 20, low_oil_off_psi = 25;                // Lycoming idle minimum 25
+  double low_voltage_on_volts = 13.0, low_voltage_off_volts = 13.5;  // the alternator no longer holds the bus
 };
 
 inline const Figures kFigures{};
@@ -115,7 +115,7 @@ inline constexpr Point kThrottleAir[] = {{0, 0}, {0.1, 0.25}, {0.25, 0.5}, {0.5,
 // 200 F below peak and cut-off kills the engine (class typical leaning
 // figures: best power 100 F rich of peak).
 struct MixturePoint {
-  double lever, rpm_factor, egt_below_peak_f, flow_factor;
+  double lever, rpm_factor, egt_below_peak_degf, flow_factor;
 };
 inline constexpr MixturePoint kMixture[] = {
     {0.10, 0.00, 350, 0.40},  // idle cut-off: nothing burns

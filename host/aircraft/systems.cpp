@@ -1,6 +1,7 @@
 #include "aircraft/systems.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "aircraft/figures.h"
@@ -41,15 +42,15 @@ constexpr uint32_t kComputed[] = {
 constexpr double kLbFt2PerInHg = 70.7262, kLbFt2PerPsi = 144, kFuelPressureUnit = 1440;
 constexpr double kRankine = 459.67;
 
-double RankineToF(double r) { return r - kRankine; }
-double FToRankine(double f) { return f + kRankine; }
+double RankineToDegF(double r) { return r - kRankine; }
+double DegFToRankine(double f) { return f + kRankine; }
 
 // A value that is not a number reads as the low end.
 double Finite(double v, double otherwise = 0) { return std::isfinite(v) ? v : otherwise; }
 
 // Outside air in F, kept to the dial's range so a wild value cannot run
 // away with the temperatures.
-double OutsideF(const VariableStore& vars) {
+double OutsideDegF(const VariableStore& vars) {
   return std::clamp(Finite(vars.Get(tokenvar::kOutsideAirTemperature), 15.0 / 256) * 256 * 1.8 + 32, -60.0, 160.0);
 }
 
@@ -77,40 +78,345 @@ bool Lamp(bool lit_before, double reading, double on_below, double off_from) {
   return lit_before ? reading < off_from : reading < on_below;
 }
 
-// The buses as the switches, the battery's charge and the engine's speed
-// make them, the starter's pull included.
-struct Electrical {
-  double volts = 0, battery_amps = 0, alternator_amps = 0;
-  bool starter = false, avionics = false;
+// ---------------------------------------------------------------------------
+// What a step starts from: the pilot's controls, and the readings the last
+// step left (or a scenario or a person set since), in the units the
+// systems work in. A value that is not a number reads as the low end.
+
+struct Controls {
+  double throttle, propeller, mixture;  // lever fractions: 0 closed, low rpm, cut-off; 1 full, high rpm, rich
+  keyswitch::Position key;              // the nearest position at or below the variable's value
+  double fuel_selector;                 // a fuelselector position, as stored
+  bool carb_heat, fuel_pump;
+  double outside_degf;
 };
 
-Electrical ElectricalState(const VariableStore& vars, const FailureSet& failures) {
+Controls ReadControls(const VariableStore& vars) {
+  return {
+      .throttle = LeverFraction(vars.Get(tokenvar::kThrottleLever)),
+      .propeller = LeverFraction(vars.Get(tokenvar::kPropellerLever)),
+      .mixture = LeverFraction(vars.Get(tokenvar::kMixtureLever)),
+      .key = static_cast<keyswitch::Position>(static_cast<int>(
+          std::clamp(Finite(vars.Get(tokenvar::kKeySwitch)), double{keyswitch::kOff}, double{keyswitch::kStart}))),
+      .fuel_selector = Finite(vars.Get(tokenvar::kFuelSelector)),
+      .carb_heat = vars.Get(tokenvar::kCarbHeat) != 0,
+      .fuel_pump = vars.Get(tokenvar::kFuelPump) != 0,
+      .outside_degf = OutsideDegF(vars),
+  };
+}
+
+struct Lamps {
+  bool low_vacuum, low_oil, low_voltage;
+};
+
+struct Readings {
+  bool combustion;
+  double engine_rpm, manifold_inhg;
+  double egt_degf, oil_temp_degf, oil_psi;
+  double fuel_psi, left_tank_gal, right_tank_gal;
+  double suction_inhg;
+  double primer_strokes;
+  Lamps lamps;
+};
+
+Readings ReadReadings(const VariableStore& vars, double outside_degf) {
+  // A temperature that is not a number is the outside air's.
+  auto degf = [&](uint32_t id) { return RankineToDegF(Finite(vars.Get(id), DegFToRankine(outside_degf))); };
+  auto tank = [&](uint32_t id) { return std::clamp(Finite(vars.Get(id)), 0.0, kFigures.tank_capacity_gal); };
+  return {
+      .combustion = vars.Get(tokenvar::kEngineCombustion) != 0,
+      .engine_rpm = std::max(Finite(vars.Get(tokenvar::kEngineRpm)), 0.0),
+      .manifold_inhg = Finite(vars.Get(tokenvar::kManifoldPressure)) / kLbFt2PerInHg,
+      .egt_degf = degf(tokenvar::kExhaustGasTemperature),
+      .oil_temp_degf = degf(tokenvar::kOilTemperature),
+      .oil_psi = Finite(vars.Get(tokenvar::kOilPressure)) / kLbFt2PerPsi,
+      .fuel_psi = Finite(vars.Get(tokenvar::kFuelPressure)) / kFuelPressureUnit,
+      .left_tank_gal = tank(tokenvar::kFuelLeftTank),
+      .right_tank_gal = tank(tokenvar::kFuelRightTank),
+      .suction_inhg = Finite(vars.Get(tokenvar::kVacuumSuction)),
+      .primer_strokes = std::max(Finite(vars.Get(tokenvar::kEnginePrimerStrokes)), 0.0),
+      .lamps = {.low_vacuum = vars.Get(tokenvar::kLowVacuumWarning) != 0,
+                .low_oil = vars.Get(tokenvar::kLowOilPressureWarning) != 0,
+                .low_voltage = vars.Get(tokenvar::kLowVoltageWarning) != 0},
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Electrical: the buses as the switches, the battery's charge and the
+// engine's speed make them, the starter's pull included, so a weak battery
+// cannot crank.
+
+struct ElectricalIn {
+  bool battery_switch, alternator_switch, avionics_switch;
+  bool key_at_start;  // exactly at START: the starter engaged
+  std::array<bool, std::size(kLoads)> loads_on;  // kLoads' switches, in its order
+  double battery_charge;  // 0 flat, 1 full, as stored (a number)
+  double engine_rpm;
+  bool electrical_failed, alternator_failed;
+};
+
+ElectricalIn ReadElectrical(const VariableStore& vars, const FailureSet& failures) {
+  ElectricalIn in{
+      .battery_switch = vars.Get(tokenvar::kBatterySwitch) != 0,
+      .alternator_switch = vars.Get(tokenvar::kAlternatorSwitch) != 0,
+      .avionics_switch = vars.Get(tokenvar::kAvionicsMaster) != 0,
+      .key_at_start = vars.Get(tokenvar::kKeySwitch) == double{keyswitch::kStart},
+      .loads_on = {},
+      .battery_charge = Finite(vars.Get(tokenvar::kBatteryCharge), 1),
+      .engine_rpm = std::max(Finite(vars.Get(tokenvar::kEngineRpm)), 0.0),
+      .electrical_failed = failures.Active(failurekey::kElectrical),
+      .alternator_failed = failures.Active(failurekey::kAlternator),
+  };
+  for (size_t i = 0; i < std::size(kLoads); ++i) in.loads_on[i] = vars.Get(kLoads[i].var) != 0;
+  return in;
+}
+
+struct Buses {
+  double bus_volts = 0;
+  double battery_amps = 0;  // out of the battery; negative while it charges
+  double alternator_amps = 0;
+  bool starter = false, avionics = false;  // drawing current
+
+  bool alive() const { return bus_volts >= kFigures.bus_alive_volts; }
+  bool starter_turns() const { return starter && bus_volts >= kFigures.starter_min_volts; }
+};
+
+Buses Electrical(const ElectricalIn& in) {
   const Figures& f = kFigures;
-  auto on = [&](uint32_t id) { return vars.Get(id) != 0; };
-  Electrical e;
-  if (!on(tokenvar::kBatterySwitch) || failures.Active(failurekey::kElectrical)) return e;
-  const double charge = std::clamp(Finite(vars.Get(tokenvar::kBatteryCharge), 1), 0.0, 1.0);
-  const double rpm = std::max(Finite(vars.Get(tokenvar::kEngineRpm)), 0.0);
-  e.starter = vars.Get(tokenvar::kKeySwitch) == 4;
-  e.avionics = on(tokenvar::kAvionicsMaster);
-  double loads = f.main_bus_amps + (e.avionics ? f.avionics_amps : 0) + (e.starter ? f.starter_amps : 0);
-  for (const Load& l : kLoads) loads += on(l.var) ? l.amps : 0;
-  const bool alternator = on(tokenvar::kAlternatorSwitch) && !failures.Active(failurekey::kAlternator) && rpm > f.alternator_min_rpm;
-  const double capacity =
-      alternator ? f.alternator_amps * std::min((rpm - f.alternator_min_rpm) / (f.alternator_full_rpm - f.alternator_min_rpm), 1.0)
+  Buses e;
+  if (!in.battery_switch || in.electrical_failed) return e;
+  const double charge = std::clamp(in.battery_charge, 0.0, 1.0);
+  e.starter = in.key_at_start;
+  e.avionics = in.avionics_switch;
+  double loads_amps = f.main_bus_amps + (e.avionics ? f.avionics_amps : 0) + (e.starter ? f.starter_amps : 0);
+  for (size_t i = 0; i < std::size(kLoads); ++i) loads_amps += in.loads_on[i] ? kLoads[i].amps : 0;
+  const bool alternator = in.alternator_switch && !in.alternator_failed && in.engine_rpm > f.alternator_min_rpm;
+  const double capacity_amps =
+      alternator ? f.alternator_amps * std::min((in.engine_rpm - f.alternator_min_rpm) / (f.alternator_full_rpm - f.alternator_min_rpm), 1.0)
                  : 0;
-  const double charging = (1 - charge) * f.max_charge_amps + f.trickle_amps;
-  if (capacity >= loads + charging) {
-    e.volts = f.regulated_volts;
-    e.alternator_amps = loads + charging;
-    e.battery_amps = -charging;
+  const double charging_amps = (1 - charge) * f.max_charge_amps + f.trickle_amps;
+  if (capacity_amps >= loads_amps + charging_amps) {
+    e.bus_volts = f.regulated_volts;
+    e.alternator_amps = loads_amps + charging_amps;
+    e.battery_amps = -charging_amps;
   } else {
     // The battery makes up what the alternator cannot give.
-    e.alternator_amps = capacity;
-    e.battery_amps = loads - capacity;
-    e.volts = std::max(Lookup(kBatteryVolts, charge) - Lookup(kBatteryOhms, charge) * e.battery_amps, 0.0);
+    e.alternator_amps = capacity_amps;
+    e.battery_amps = loads_amps - capacity_amps;
+    e.bus_volts = std::max(Lookup(kBatteryVolts, charge) - Lookup(kBatteryOhms, charge) * e.battery_amps, 0.0);
   }
   return e;
+}
+
+// The battery's charge (0 flat, 1 full) after a step of `battery_amps`.
+double BatteryCharge(double charge, double battery_amps) {
+  return std::clamp(charge - battery_amps * AircraftSystems::kStepSeconds / (kFigures.battery_ah * 3600), 0.0, 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// Fuel to the carburettor: the tanks the selector opens refill the lines;
+// with none feeding, the engine runs on what the lines hold.
+
+struct FuelFeedIn {
+  double fuel_selector;  // a fuelselector position, as stored
+  double left_tank_gal, right_tank_gal;
+  bool supply_failed;
+  double mixture;  // lever fraction
+};
+
+struct FuelFeed {
+  bool from_left, from_right;  // the tanks the selector opens
+  bool tanks_feed;             // an open tank holds fuel and the supply works
+  double line_fuel_gal;
+  double induction_mixture;  // what the cylinders get, lagging the lever when leaned
+};
+
+// LEFT and RIGHT open one tank each; any other position opens both.
+FuelFeed FeedCarburettor(const FuelFeedIn& in, double line_fuel_gal, double induction_mixture) {
+  FuelFeed feed{.from_left = in.fuel_selector != double{fuelselector::kRight},
+                .from_right = in.fuel_selector != double{fuelselector::kLeft},
+                .tanks_feed = false,
+                .line_fuel_gal = line_fuel_gal,
+                .induction_mixture = induction_mixture};
+  feed.tanks_feed = !in.supply_failed && ((feed.from_left && in.left_tank_gal > 0) || (feed.from_right && in.right_tank_gal > 0));
+  if (feed.tanks_feed) feed.line_fuel_gal = kFigures.line_fuel_gal;
+  // Richer fuel arrives at once; leaner waits for what the intake holds.
+  const double delivered = feed.line_fuel_gal > 0 ? in.mixture : 0;
+  feed.induction_mixture = delivered >= induction_mixture ? delivered : Approach(induction_mixture, delivered, kFigures.mixture_seconds);
+  return feed;
+}
+
+// How many magnetos the key switches on: R and L one each, BOTH and START both.
+int Magnetos(keyswitch::Position key) {
+  return key == keyswitch::kRight || key == keyswitch::kLeft ? 1 : key >= keyswitch::kBoth ? 2 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Start: a cold engine wants its primer strokes, too many flood it until an
+// open throttle blows them through.
+
+struct StartIn {
+  bool running;   // combustion as the last step left it
+  bool cranking;  // the starter turning a stopped engine
+  bool can_fire;  // fuel and mixture in the cylinders, a magneto, no engine failure
+  double throttle;  // lever fraction
+  double primer_strokes, oil_temp_degf, engine_rpm;
+};
+
+struct Start {
+  bool running;
+  double primer_strokes;
+  double cranked_seconds;  // cranking with everything right for a start
+};
+
+Start StartEngine(const StartIn& in, double cranked_seconds) {
+  const Figures& f = kFigures;
+  const double dt = AircraftSystems::kStepSeconds;
+  Start s{.running = in.running, .primer_strokes = in.primer_strokes, .cranked_seconds = 0};
+  if (in.cranking) {
+    if (in.throttle >= f.clear_throttle) s.primer_strokes = std::max(s.primer_strokes - f.clear_strokes_per_second * dt, 0.0);
+    const bool warm = in.oil_temp_degf >= f.warm_engine_degf;
+    const bool primed = warm ? s.primer_strokes <= f.warm_primer_max
+                             : s.primer_strokes >= f.cold_primer_min && s.primer_strokes <= f.cold_primer_max;
+    s.cranked_seconds = in.can_fire && primed && in.engine_rpm >= f.firing_rpm ? cranked_seconds + dt : 0;
+    if (s.cranked_seconds >= f.catch_seconds) s.running = true;
+  }
+  if (s.running) s.primer_strokes = 0;  // what was primed burns at once
+  if (!in.can_fire) s.running = false;
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Engine: speed and manifold pressure from the levers, then the power and
+// the fuel flow they make.
+
+struct EngineIn {
+  bool running, cranking;
+  double throttle, propeller;  // lever fractions
+  double induction_mixture;
+  int magnetos;
+  bool carb_heat;
+  double engine_rpm, manifold_inhg;  // where the last step left them
+};
+
+struct Engine {
+  bool running;  // false once it is too lean or too weak to keep turning
+  double engine_rpm, manifold_inhg;
+  double power;  // 0 to 1 of take-off power
+  double fuel_flow_gph;
+};
+
+Engine RunEngine(const EngineIn& in) {
+  const Figures& f = kFigures;
+  const double dt = AircraftSystems::kStepSeconds;
+  const double air = Lookup(kThrottleAir, in.throttle);
+  const double full_inhg = f.ambient_inhg - f.full_throttle_loss_inhg;
+  bool running = in.running;
+  double target_rpm = 0, target_inhg = f.ambient_inhg;
+  if (running) {
+    double fine_pitch_rpm = f.idle_rpm + (f.fine_pitch_full_rpm - f.idle_rpm) * air;
+    fine_pitch_rpm *= MixtureCurve(in.induction_mixture, &MixturePoint::rpm_factor);
+    if (in.magnetos == 1) fine_pitch_rpm *= f.single_magneto_rpm_factor;
+    if (in.carb_heat) fine_pitch_rpm *= f.carb_heat_rpm_factor;
+    const double governed_rpm = f.governor_low_rpm + (f.governor_high_rpm - f.governor_low_rpm) * in.propeller;
+    target_rpm = std::min(fine_pitch_rpm, governed_rpm);
+    target_inhg = f.idle_inhg + (full_inhg - f.idle_inhg) * air;
+    if (target_rpm < f.stall_rpm) {
+      running = false;
+      target_rpm = 0;
+      target_inhg = f.ambient_inhg;
+    }
+  } else if (in.cranking) {
+    target_rpm = f.cranking_rpm;
+    target_inhg = f.ambient_inhg - f.cranking_drop_inhg;
+  }
+  double rpm = Approach(in.engine_rpm, target_rpm,
+                        target_rpm <= in.engine_rpm ? f.spool_down_seconds : running ? f.spool_up_seconds : f.cranking_seconds);
+  if (!running && !in.cranking) rpm = std::max(rpm - f.friction_rpm_per_second * dt, 0.0);
+  const double inhg = Approach(in.manifold_inhg, target_inhg, f.manifold_seconds);
+  const double power = running ? std::clamp(rpm / f.governor_high_rpm * inhg / full_inhg, 0.0, 1.0) : 0;
+  const double flow_gph =
+      running ? (f.idle_flow_gph + (f.full_flow_gph - f.idle_flow_gph) * power) *
+                    MixtureCurve(in.induction_mixture, &MixturePoint::flow_factor)
+              : 0;
+  return {.running = running, .engine_rpm = rpm, .manifold_inhg = inhg, .power = power, .fuel_flow_gph = flow_gph};
+}
+
+// ---------------------------------------------------------------------------
+// Fuel burned: from the open tanks that hold fuel, BOTH evenly while both
+// do; with no tank feeding, from the lines.
+
+struct Burned {
+  double left_tank_gal, right_tank_gal, line_fuel_gal;
+};
+
+Burned BurnFuel(const FuelFeed& feed, double left_tank_gal, double right_tank_gal, double fuel_flow_gph) {
+  Burned b{left_tank_gal, right_tank_gal, feed.line_fuel_gal};
+  const double burn_gal = fuel_flow_gph * AircraftSystems::kStepSeconds / 3600;
+  if (feed.tanks_feed) {
+    const bool from_left = feed.from_left && left_tank_gal > 0, from_right = feed.from_right && right_tank_gal > 0;
+    const double share_gal = from_left && from_right ? burn_gal / 2 : burn_gal;
+    if (from_left) b.left_tank_gal = std::max(left_tank_gal - share_gal, 0.0);
+    if (from_right) b.right_tank_gal = std::max(right_tank_gal - share_gal, 0.0);
+  } else {
+    b.line_fuel_gal = std::max(feed.line_fuel_gal - burn_gal, 0.0);
+  }
+  return b;
+}
+
+// The engine-driven pump or the electric one, whichever gives more; none
+// without fuel in the lines.
+double FuelPressurePsi(double last_psi, bool fuel_in_lines, double engine_rpm, bool electric_pump_running) {
+  const double pump_psi = electric_pump_running ? kFigures.electric_pump_psi : 0;
+  return Approach(last_psi, fuel_in_lines ? std::max(Lookup(kEnginePump, engine_rpm), pump_psi) : 0,
+                  kFigures.fuel_pressure_seconds);
+}
+
+// ---------------------------------------------------------------------------
+// Temperatures: oil and exhaust head for what the power makes, or cool to
+// the outside air; the oil's pressure follows the rpm, thicker when cold.
+
+struct TemperaturesIn {
+  bool running;
+  double power, induction_mixture, outside_degf;
+  double engine_rpm;                          // this step's
+  double egt_degf, oil_temp_degf, oil_psi;    // where the last step left them
+};
+
+struct Temperatures {
+  double egt_degf, oil_temp_degf, oil_psi;
+};
+
+Temperatures OilAndExhaust(const TemperaturesIn& in) {
+  const Figures& f = kFigures;
+  const double egt_target_degf =
+      in.running ? f.egt_peak_idle_degf + (f.egt_peak_full_degf - f.egt_peak_idle_degf) * in.power -
+                       MixtureCurve(in.induction_mixture, &MixturePoint::egt_below_peak_degf)
+                 : in.outside_degf;
+  const double egt_degf = Approach(in.egt_degf, egt_target_degf, in.running ? f.egt_rise_seconds : f.egt_cool_seconds);
+  const double oil_target_degf = in.running ? in.outside_degf + f.oil_rise_idle_degf + f.oil_rise_power_degf * in.power : in.outside_degf;
+  const double oil_temp_degf = Approach(in.oil_temp_degf, oil_target_degf, in.running ? f.oil_warm_seconds : f.oil_cool_seconds);
+  const double oil_psi = Approach(
+      in.oil_psi, std::min(Lookup(kOilPressure, in.engine_rpm) * Lookup(kOilViscosity, oil_temp_degf), f.oil_relief_psi),
+      f.oil_pressure_seconds);
+  return {.egt_degf = egt_degf, .oil_temp_degf = oil_temp_degf, .oil_psi = oil_psi};
+}
+
+// ---------------------------------------------------------------------------
+// Vacuum: the engine-driven pump's suction, none when it has failed.
+
+double SuctionInHg(double last_inhg, double engine_rpm, bool pump_failed) {
+  return Approach(last_inhg, pump_failed ? 0 : Lookup(kVacuum, engine_rpm), kFigures.vacuum_seconds);
+}
+
+// ---------------------------------------------------------------------------
+// Lamps need the bus; without it they are dark whatever they would say.
+
+Lamps WarningLamps(const Lamps& lit, bool bus_alive, double suction_inhg, double oil_psi, double bus_volts) {
+  const Figures& f = kFigures;
+  return {.low_vacuum = bus_alive && Lamp(lit.low_vacuum, suction_inhg, f.low_vacuum_on_inhg, f.low_vacuum_off_inhg),
+          .low_oil = bus_alive && Lamp(lit.low_oil, oil_psi, f.low_oil_on_psi, f.low_oil_off_psi),
+          .low_voltage = bus_alive && Lamp(lit.low_voltage, bus_volts, f.low_voltage_on_volts, f.low_voltage_off_volts)};
 }
 
 }  // namespace
@@ -121,156 +427,97 @@ void AircraftSystems::Park() {
   for (uint32_t id : kComputed)
     if (const VariableInfo* v = FindVariable(id)) vars_.Set(id, v->initial);
   // A cold engine stands at the temperature of the air around it.
-  vars_.Set(tokenvar::kOilTemperature, FToRankine(OutsideF(vars_)));
-  vars_.Set(tokenvar::kExhaustGasTemperature, FToRankine(OutsideF(vars_)));
+  vars_.Set(tokenvar::kOilTemperature, DegFToRankine(OutsideDegF(vars_)));
+  vars_.Set(tokenvar::kExhaustGasTemperature, DegFToRankine(OutsideDegF(vars_)));
   // A stopped engine's manifold holds the outside air, as the model computes it.
   vars_.Set(tokenvar::kManifoldPressure, kFigures.ambient_inhg * kLbFt2PerInHg);
   induction_mixture_ = 0;
-  line_fuel_ = kFigures.line_fuel_gal;
-  cranked_ = 0;
+  line_fuel_gal_ = kFigures.line_fuel_gal;
+  cranked_seconds_ = 0;
 }
 
 void AircraftSystems::Step(const FailureSet& failures) {
-  const Figures& f = kFigures;
-  const double dt = kStepSeconds;
-  auto get = [&](uint32_t id) { return Finite(vars_.Get(id)); };
-  auto on = [&](uint32_t id) { return vars_.Get(id) != 0; };
+  const Controls hands = ReadControls(vars_);
+  const Readings last = ReadReadings(vars_, hands.outside_degf);
 
-  const double throttle = LeverFraction(vars_.Get(tokenvar::kThrottleLever));
-  const double propeller = LeverFraction(vars_.Get(tokenvar::kPropellerLever));
-  const double mixture = LeverFraction(vars_.Get(tokenvar::kMixtureLever));
-  const int key = static_cast<int>(std::clamp(get(tokenvar::kKeySwitch), 0.0, 4.0));
-  const int magnetos = key == 1 || key == 2 ? 1 : key >= 3 ? 2 : 0;  // START keeps both on
-  const double outside_f = OutsideF(vars_);
-  double rpm = std::max(get(tokenvar::kEngineRpm), 0.0);
-  bool running = on(tokenvar::kEngineCombustion);
+  const Buses buses = Electrical(ReadElectrical(vars_, failures));
+  const double battery_charge = BatteryCharge(Finite(vars_.Get(tokenvar::kBatteryCharge), 1), buses.battery_amps);
+  const bool cranking = buses.starter_turns() && !last.combustion;
 
-  // --- Electrical, with the starter's pull, so a weak battery cannot crank.
-  const Electrical power_state = ElectricalState(vars_, failures);
-  const double volts = power_state.volts;
-  const bool powered = volts >= f.bus_alive_volts;
-  const double charge = std::clamp(Finite(vars_.Get(tokenvar::kBatteryCharge), 1) - power_state.battery_amps * dt / (f.battery_ah * 3600), 0.0, 1.0);
-  const bool cranking = power_state.starter && volts >= f.starter_min_volts && !running;
+  const FuelFeed feed = FeedCarburettor({.fuel_selector = hands.fuel_selector,
+                                         .left_tank_gal = last.left_tank_gal,
+                                         .right_tank_gal = last.right_tank_gal,
+                                         .supply_failed = failures.Active(failurekey::kFuelSupply),
+                                         .mixture = hands.mixture},
+                                        line_fuel_gal_, induction_mixture_);
+  induction_mixture_ = feed.induction_mixture;
+  const int magnetos = Magnetos(hands.key);
 
-  // --- Fuel at the carburettor: the selected tanks refill the lines.
-  const double selector = get(tokenvar::kFuelSelector);
-  const bool feeds_left = selector != 3, feeds_right = selector != 0;
-  double left = std::clamp(get(tokenvar::kFuelLeftTank), 0.0, f.tank_capacity_gal);
-  double right = std::clamp(get(tokenvar::kFuelRightTank), 0.0, f.tank_capacity_gal);
-  const bool tanks_feed = !failures.Active(failurekey::kFuelSupply) && ((feeds_left && left > 0) || (feeds_right && right > 0));
-  if (tanks_feed) line_fuel_ = f.line_fuel_gal;
-  // Richer fuel arrives at once; leaner waits for what the intake holds.
-  const double delivered = line_fuel_ > 0 ? mixture : 0;
-  induction_mixture_ = delivered >= induction_mixture_ ? delivered : Approach(induction_mixture_, delivered, f.mixture_seconds);
-  const bool can_fire = line_fuel_ > 0 && induction_mixture_ > f.cutoff_mixture && magnetos > 0 &&
-                        !failures.Active(failurekey::kEngine);
+  const Start start = StartEngine({.running = last.combustion,
+                                   .cranking = cranking,
+                                   .can_fire = feed.line_fuel_gal > 0 && feed.induction_mixture > kFigures.cutoff_mixture &&
+                                               magnetos > 0 && !failures.Active(failurekey::kEngine),
+                                   .throttle = hands.throttle,
+                                   .primer_strokes = last.primer_strokes,
+                                   .oil_temp_degf = last.oil_temp_degf,
+                                   .engine_rpm = last.engine_rpm},
+                                  cranked_seconds_);
+  cranked_seconds_ = start.cranked_seconds;
 
-  // --- Starting: a cold engine wants its primer strokes, too many flood it
-  // until an open throttle blows them through.
-  double strokes = std::max(get(tokenvar::kEnginePrimerStrokes), 0.0);
-  const double oil_f = RankineToF(Finite(vars_.Get(tokenvar::kOilTemperature), FToRankine(outside_f)));
-  if (cranking) {
-    if (throttle >= f.clear_throttle) strokes = std::max(strokes - f.clear_strokes_per_second * dt, 0.0);
-    const bool warm = oil_f >= f.warm_engine_f;
-    const bool primed = warm ? strokes <= f.warm_primer_max : strokes >= f.cold_primer_min && strokes <= f.cold_primer_max;
-    cranked_ = can_fire && primed && rpm >= f.firing_rpm ? cranked_ + dt : 0;
-    if (cranked_ >= f.catch_seconds) running = true;
-  } else {
-    cranked_ = 0;
-  }
-  if (running) strokes = 0;  // what was primed burns at once
-  if (!can_fire) running = false;
+  const Engine engine = RunEngine({.running = start.running,
+                                   .cranking = cranking,
+                                   .throttle = hands.throttle,
+                                   .propeller = hands.propeller,
+                                   .induction_mixture = feed.induction_mixture,
+                                   .magnetos = magnetos,
+                                   .carb_heat = hands.carb_heat,
+                                   .engine_rpm = last.engine_rpm,
+                                   .manifold_inhg = last.manifold_inhg});
 
-  // --- Engine speed and manifold pressure.
-  const double air = Lookup(kThrottleAir, throttle);
-  const double full_inhg = f.ambient_inhg - f.full_throttle_loss_inhg;
-  double target_rpm = 0, target_inhg = f.ambient_inhg;
-  if (running) {
-    double fine = f.idle_rpm + (f.fine_pitch_full_rpm - f.idle_rpm) * air;
-    fine *= MixtureCurve(induction_mixture_, &MixturePoint::rpm_factor);
-    if (magnetos == 1) fine *= f.single_magneto_rpm;
-    if (on(tokenvar::kCarbHeat)) fine *= f.carb_heat_rpm;
-    const double governed = f.governor_low_rpm + (f.governor_high_rpm - f.governor_low_rpm) * propeller;
-    target_rpm = std::min(fine, governed);
-    target_inhg = f.idle_inhg + (full_inhg - f.idle_inhg) * air;
-    if (target_rpm < f.stall_rpm) {  // too lean or too weak to keep turning
-      running = false;
-      target_rpm = 0;
-      target_inhg = f.ambient_inhg;
-    }
-  } else if (cranking) {
-    target_rpm = f.cranking_rpm;
-    target_inhg = f.ambient_inhg - f.cranking_drop_inhg;
-  }
-  rpm = Approach(rpm, target_rpm,
-                 target_rpm <= rpm ? f.spool_down_seconds : running ? f.spool_up_seconds : f.cranking_seconds);
-  if (!running && !cranking) rpm = std::max(rpm - f.friction_rpm_per_second * dt, 0.0);
-  const double inhg = Approach(get(tokenvar::kManifoldPressure) / kLbFt2PerInHg, target_inhg, f.manifold_seconds);
+  const Burned burned = BurnFuel(feed, last.left_tank_gal, last.right_tank_gal, engine.fuel_flow_gph);
+  line_fuel_gal_ = burned.line_fuel_gal;
+  const double fuel_psi = FuelPressurePsi(last.fuel_psi, line_fuel_gal_ > 0, engine.engine_rpm, buses.alive() && hands.fuel_pump);
 
-  // --- Power, fuel flow and burn.
-  const double power = running ? std::clamp(rpm / f.governor_high_rpm * inhg / full_inhg, 0.0, 1.0) : 0;
-  const double flow =
-      running ? (f.idle_flow_gph + (f.full_flow_gph - f.idle_flow_gph) * power) *
-                    MixtureCurve(induction_mixture_, &MixturePoint::flow_factor)
-              : 0;
-  double burn = flow * dt / 3600;
-  if (tanks_feed) {
-    // BOTH draws evenly while both tanks hold fuel.
-    const bool from_left = feeds_left && left > 0, from_right = feeds_right && right > 0;
-    const double share = from_left && from_right ? burn / 2 : burn;
-    if (from_left) left = std::max(left - share, 0.0);
-    if (from_right) right = std::max(right - share, 0.0);
-  } else {
-    line_fuel_ = std::max(line_fuel_ - burn, 0.0);
-  }
+  const Temperatures temperatures = OilAndExhaust({.running = engine.running,
+                                                   .power = engine.power,
+                                                   .induction_mixture = feed.induction_mixture,
+                                                   .outside_degf = hands.outside_degf,
+                                                   .engine_rpm = engine.engine_rpm,
+                                                   .egt_degf = last.egt_degf,
+                                                   .oil_temp_degf = last.oil_temp_degf,
+                                                   .oil_psi = last.oil_psi});
 
-  // --- Temperatures and pressures.
-  const double egt_target = running ? f.egt_peak_idle_f + (f.egt_peak_full_f - f.egt_peak_idle_f) * power -
-                                          MixtureCurve(induction_mixture_, &MixturePoint::egt_below_peak_f)
-                                    : outside_f;
-  const double egt_f = Approach(RankineToF(Finite(vars_.Get(tokenvar::kExhaustGasTemperature), FToRankine(outside_f))), egt_target,
-                                running ? f.egt_rise_seconds : f.egt_cool_seconds);
-  const double oil_target = running ? outside_f + f.oil_rise_idle_f + f.oil_rise_power_f * power : outside_f;
-  const double oil_temp_f = Approach(oil_f, oil_target, running ? f.oil_warm_seconds : f.oil_cool_seconds);
-  const double oil_psi = Approach(get(tokenvar::kOilPressure) / kLbFt2PerPsi,
-                                  std::min(Lookup(kOilPressure, rpm) * Lookup(kOilViscosity, oil_temp_f), f.oil_relief_psi),
-                                  f.oil_pressure_seconds);
-  const bool fuel_in_lines = line_fuel_ > 0;
-  const double pump_psi = powered && on(tokenvar::kFuelPump) ? f.electric_pump_psi : 0;
-  const double fuel_psi = Approach(get(tokenvar::kFuelPressure) / kFuelPressureUnit,
-                                   fuel_in_lines ? std::max(Lookup(kEnginePump, rpm), pump_psi) : 0, f.fuel_pressure_seconds);
-  const double suction =
-      Approach(get(tokenvar::kVacuumSuction), failures.Active(failurekey::kVacuumPump) ? 0 : Lookup(kVacuum, rpm), f.vacuum_seconds);
+  const double suction_inhg = SuctionInHg(last.suction_inhg, engine.engine_rpm, failures.Active(failurekey::kVacuumPump));
+  const Lamps lamps = WarningLamps(last.lamps, buses.alive(), suction_inhg, temperatures.oil_psi, buses.bus_volts);
 
-  // --- Write back what the instruments show.
-  vars_.Set(tokenvar::kEngineCombustion, running ? 1 : 0);
-  vars_.Set(tokenvar::kEngineRpm, rpm);
-  vars_.Set(tokenvar::kManifoldPressure, inhg * kLbFt2PerInHg);
-  vars_.Set(tokenvar::kExhaustGasTemperature, FToRankine(egt_f));
-  vars_.Set(tokenvar::kOilTemperature, FToRankine(oil_temp_f));
-  vars_.Set(tokenvar::kOilPressure, oil_psi * kLbFt2PerPsi);
+  // Write back what the instruments show.
+  vars_.Set(tokenvar::kEngineCombustion, engine.running ? 1 : 0);
+  vars_.Set(tokenvar::kEngineRpm, engine.engine_rpm);
+  vars_.Set(tokenvar::kManifoldPressure, engine.manifold_inhg * kLbFt2PerInHg);
+  vars_.Set(tokenvar::kExhaustGasTemperature, DegFToRankine(temperatures.egt_degf));
+  vars_.Set(tokenvar::kOilTemperature, DegFToRankine(temperatures.oil_temp_degf));
+  vars_.Set(tokenvar::kOilPressure, temperatures.oil_psi * kLbFt2PerPsi);
   vars_.Set(tokenvar::kFuelPressure, fuel_psi * kFuelPressureUnit);
-  vars_.Set(tokenvar::kEnginePrimerStrokes, strokes);
-  vars_.Set(tokenvar::kFuelLeftTank, left);
-  vars_.Set(tokenvar::kFuelRightTank, right);
-  vars_.Set(tokenvar::kFuelFlow, flow);
-  vars_.Set(tokenvar::kVacuumSuction, suction);
-  vars_.Set(tokenvar::kBatteryCharge, charge);
-  vars_.Set(tokenvar::kBusVoltage, volts);
+  vars_.Set(tokenvar::kEnginePrimerStrokes, start.primer_strokes);
+  vars_.Set(tokenvar::kFuelLeftTank, burned.left_tank_gal);
+  vars_.Set(tokenvar::kFuelRightTank, burned.right_tank_gal);
+  vars_.Set(tokenvar::kFuelFlow, engine.fuel_flow_gph);
+  vars_.Set(tokenvar::kVacuumSuction, suction_inhg);
+  vars_.Set(tokenvar::kBatteryCharge, battery_charge);
+  vars_.Set(tokenvar::kBusVoltage, buses.bus_volts);
   // The fuel gauges are electric: unpowered, their needles rest on empty.
-  vars_.Set(tokenvar::kFuelLeftMainQuantity, powered ? left : 0);
-  vars_.Set(tokenvar::kFuelRightMainQuantity, powered ? right : 0);
+  vars_.Set(tokenvar::kFuelLeftMainQuantity, buses.alive() ? burned.left_tank_gal : 0);
+  vars_.Set(tokenvar::kFuelRightMainQuantity, buses.alive() ? burned.right_tank_gal : 0);
   // The ammeter is a load meter: what the alternator gives, never less than 0.
-  vars_.Set(tokenvar::kAmmeter, power_state.alternator_amps);
-  // Lamps need the bus; without it they are dark whatever they would say.
-  vars_.Set(tokenvar::kLowVacuumWarning, powered && Lamp(on(tokenvar::kLowVacuumWarning), suction, f.low_vacuum_on, f.low_vacuum_off));
-  vars_.Set(tokenvar::kLowOilPressureWarning, powered && Lamp(on(tokenvar::kLowOilPressureWarning), oil_psi, f.low_oil_on, f.low_oil_off));
-  vars_.Set(tokenvar::kLowVoltageWarning, powered && Lamp(on(tokenvar::kLowVoltageWarning), volts, f.low_voltage_on, f.low_voltage_off));
+  vars_.Set(tokenvar::kAmmeter, buses.alternator_amps);
+  vars_.Set(tokenvar::kLowVacuumWarning, lamps.low_vacuum);
+  vars_.Set(tokenvar::kLowOilPressureWarning, lamps.low_oil);
+  vars_.Set(tokenvar::kLowVoltageWarning, lamps.low_voltage);
 }
 
 void AircraftSystems::PowerFailures(FailureSet& failures) const {
-  const Electrical e = ElectricalState(vars_, failures);
-  failures.Set(failurekey::kAvionicsBus, !(e.avionics && e.volts >= kFigures.bus_alive_volts));
+  const Buses buses = Electrical(ReadElectrical(vars_, failures));
+  failures.Set(failurekey::kAvionicsBus, !(buses.avionics && buses.alive()));
 }
 
 std::span<const uint32_t> AircraftSystems::PowerFailureKeys() {

@@ -3,8 +3,10 @@
 // (levers, key, switches, selector, primer) and writes back what the
 // instruments show. Its state is the variables themselves plus a few
 // figures of its own, so a value set from outside (a scenario track, the
-// person) becomes the state the next step starts from. The numbers live in
-// figures.h; docs/aircraft.md tells the whole story.
+// person) becomes the state the next step starts from. A step runs the
+// systems in the order their readings feed each other: electrical, fuel to
+// the carburettor, start, engine, fuel burned, temperatures, vacuum, lamps.
+// The numbers live in figures.h; docs/aircraft.md tells the whole story.
 #pragma once
 
 #include <cstdint>
@@ -25,17 +27,17 @@ class AircraftSystems {
   explicit AircraftSystems(VariableStore& vars);
 
   // Advances every system by one step. `failures` are the person's: the
-  // engine (2), electrical (20), vacuum pump (30), alternator (31) and fuel
-  // supply (32) keys act on the systems.
+  // failurekey:: kEngine, kElectrical, kVacuumPump, kAlternator and
+  // kFuelSupply keys act on the systems.
   void Step(const FailureSet& failures);
 
   // Back to the parked aircraft: the model's own figures and every
   // variable it computes take their catalogue values again.
   void Park();
 
-  // Sets failure key 21 while the avionics bus is dark and clears it
-  // otherwise; every other key is left alone. `failures` holds the
-  // person's keys, which may darken the bus (20).
+  // Sets failurekey::kAvionicsBus while the avionics bus is dark and
+  // clears it otherwise; every other key is left alone. `failures` holds
+  // the person's keys, which may darken the bus (failurekey::kElectrical).
   void PowerFailures(FailureSet& failures) const;
   // The failure keys PowerFailures sets and clears: the model owns them,
   // so a person cannot fail them by hand.
@@ -43,9 +45,9 @@ class AircraftSystems {
 
  private:
   VariableStore& vars_;
-  double induction_mixture_ = 0;  // the mixture the cylinders get, lagging the lever
-  double line_fuel_ = 0;          // US gal between the selector and the carburettor
-  double cranked_ = 0;            // seconds of cranking with everything right for a start
+  double induction_mixture_ = 0;  // the mixture lever fraction the cylinders get, lagging the lever
+  double line_fuel_gal_ = 0;      // between the selector and the carburettor
+  double cranked_seconds_ = 0;    // cranking with everything right for a start
 };
 
 }  // namespace vantor
