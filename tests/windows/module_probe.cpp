@@ -276,8 +276,8 @@ void CollectValues(Element* e, std::vector<ValueCall>& out, std::vector<std::vec
 uint32_t Arg(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // One run over a loaded module: start routine, then for each gauge its
-// seven routines, value callbacks, gauge callback and mouse handlers, then
-// the end routine.
+// seven routines, value callbacks, gauge callback, mouse handlers and value
+// callbacks again, then the end routine.
 void Run(HMODULE module, const std::string& file) {
   auto* imports = reinterpret_cast<ImportTableRecord*>(GetProcAddress(module, "ImportTable"));
   auto* linkage = reinterpret_cast<const LinkageRecord<1>*>(GetProcAddress(module, "Linkage"));
@@ -308,14 +308,18 @@ void Run(HMODULE module, const std::string& file) {
 
     std::vector<ValueCall> values;
     CollectValues(gauge->elements[0], values, buffers);
-    for (const ValueCall& v : values) {
-      if (!v.callback) continue;
-      const std::string what = name + " " + v.role + " callback";
-      const uint64_t result = Probe(what, reinterpret_cast<const void*>(v.callback), {Arg(v.element)}, true);
-      std::string line = what + " -> " + Hex(result);
-      if (v.element->kind == kString) line += " text \"" + std::string(reinterpret_cast<StringElement*>(v.element)->text) + "\"";
-      Log(line);
-    }
+    auto call_values = [&](const char* when) {
+      for (const ValueCall& v : values) {
+        if (!v.callback) continue;
+        const std::string what = name + " " + v.role + " callback " + when;
+        const uint64_t result = Probe(what, reinterpret_cast<const void*>(v.callback), {Arg(v.element)}, true);
+        std::string line = what + " -> " + Hex(result);
+        if (v.element->kind == kString)
+          line += " text \"" + std::string(reinterpret_cast<StringElement*>(v.element)->text) + "\"";
+        Log(line);
+      }
+    };
+    call_values("before the clicks");
     if (gauge->callback)
       for (uint32_t service : {2u, 6u})
         Probe(name + " gauge callback " + std::to_string(service), reinterpret_cast<const void*>(gauge->callback),
@@ -326,6 +330,9 @@ void Run(HMODULE module, const std::string& file) {
                                     {1, 1, mouseflags::kLeftSingle}, false);
       Log(name + " mouse handler -> " + Hex(result));
     }
+    // The clicks switched things on (the DME's power among them): what the
+    // gauge shows now is computed from the probe value too.
+    call_values("after the clicks");
   }
   Probe(file + " end routine", reinterpret_cast<const void*>(linkage->end), {}, false);
 }
