@@ -36,7 +36,7 @@ class Hsi : public ::testing::Test {
   Element* At(int depth) const { return m.ElementAt("hsi", std::vector<int>(depth, 0)); }
   void Set(uint32_t id, double value) { m.sink().vars.Set(id, value); }
   double Value(int depth, const std::string& role = "") { return m.CallValue(At(depth), role); }
-  bool Hidden(int depth) const { return (At(depth)->draw_flags & kHidden) != 0; }
+  bool Hidden(int depth) const { return (At(depth)->draw_flags & drawflags::kHidden) != 0; }
 
   TestModule m{"Vantorhsi"};
 };
@@ -403,10 +403,10 @@ TEST_F(Hsi, PointersWithoutARuleNeverTouchTheirFlags) {
     SCOPED_TRACE(::testing::Message() << "hsi " << kDepthNames[member.depth]);
     for (double state : {0.0, 1.0, 2.0, 3.0}) {
       Set(tokenvar::kNav1ToFrom, state);
-      At(member.depth)->draw_flags |= kHidden;
+      At(member.depth)->draw_flags |= drawflags::kHidden;
       Value(member.depth, member.role);
       EXPECT_TRUE(Hidden(member.depth));
-      At(member.depth)->draw_flags &= ~kHidden;
+      At(member.depth)->draw_flags &= ~drawflags::kHidden;
       Value(member.depth, member.role);
       EXPECT_FALSE(Hidden(member.depth));
     }

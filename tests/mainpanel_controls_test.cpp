@@ -99,9 +99,9 @@ TEST_F(Vantor2Controls, GaugeHeaders) {
     ASSERT_NE(g->elements[0], nullptr);
     EXPECT_EQ(g->elements[1], nullptr) << "one top-level element";
     EXPECT_NE(g->mouse, nullptr);
-    for (auto routine : {g->routine1, g->routine3, g->routine4, g->routine6, g->routine7}) EXPECT_NE(routine, nullptr);
-    EXPECT_NE(g->routine2, nullptr);
-    EXPECT_NE(g->routine5, nullptr);
+    for (auto routine : {g->on_create, g->on_update, g->spare4, g->spare6, g->on_remove}) EXPECT_NE(routine, nullptr);
+    EXPECT_NE(g->on_serial, nullptr);
+    EXPECT_NE(g->spare5, nullptr);
   }
 }
 

@@ -225,7 +225,7 @@ TEST(RenderHidden, HidesOnlyTheElementThatCarriesTheFlag) {
     uint32_t parent_flags, child_flags;
     bool parent_drawn, child_drawn;
   };
-  for (const Case& c : {Case{0, 0, true, true}, Case{kHidden, 0, false, true}, Case{0, kHidden, true, false}}) {
+  for (const Case& c : {Case{0, 0, true, true}, Case{drawflags::kHidden, 0, false, true}, Case{0, drawflags::kHidden, true, false}}) {
     Element child = Picture(277, 60, 10, c.child_flags);
     Element* parent_children[] = {&child, nullptr};
     Element parent = Picture(276, 10, 10, c.parent_flags, parent_children);
@@ -670,7 +670,7 @@ TEST(RenderFailure, CoveredElementsLieUnderADarkCover) {
 TEST(RenderLight, EachDrawFlagTakesItsLightByDayAndNight) {
   TestModule secondary("Vantor3");
   const Image picture = *secondary.module().Bitmap(276);  // the TO frame: white and grey
-  const uint32_t flags[] = {0x0, kDrawFloodLit, kDrawSelfLuminous, kDrawInstrumentLit, 0x4002, 0x4006};
+  const uint32_t flags[] = {0x0, drawflags::kFloodLit, drawflags::kSelfLuminous, drawflags::kInstrumentLit, 0x4002, 0x4006};
   Element copies[6];
   Element* children[7] = {};
   for (int i = 0; i < 6; ++i) {
@@ -782,7 +782,7 @@ TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall
 
   std::vector<uint32_t> drawn_pixels[2];
   for (int smooth = 0; smooth < 2; ++smooth) {
-    Element strip = Picture(273, 0, 0, smooth ? kDrawSmooth : 0x0);
+    Element strip = Picture(273, 0, 0, smooth ? drawflags::kSmooth : 0x0);
     Fixture fixture(main, &strip);
     auto gauge = fixture.Updated();
     WindowCanvas window(card.width / 4, card.height / 4);
@@ -943,7 +943,7 @@ TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
     GaugePicture kept(renderer, gauge.get(), width, height);
     kept.Update({});
     for (int step = 0; step < 2; ++step) {
-      middle.draw_flags ^= kHidden;
+      middle.draw_flags ^= drawflags::kHidden;
       secondary.Update(*gauge);
       const Rect changed = kept.Update({});
       EXPECT_FALSE(changed.empty()) << "x" << scale << " step " << step;
