@@ -55,8 +55,8 @@ enum ElementListPlace : uint32_t {
   kListSpare4 = 4,
   kListSpare5 = 5,
   kListSpare6 = 6,
-  kListUnreached = 7,
-  kListRemove = 8,
+  kListUnreached = 7,  // no routine reaches it
+  kListRemove = 8,     // routine 7
 };
 
 // The host's service table, in table order. The module reaches the host only
@@ -68,8 +68,8 @@ struct PanelServices {
   ElementListService ElementListSpare4;
   ElementListServiceArg ElementListSpare5;
   ElementListService ElementListSpare6;
-  ElementListService ElementListUnreached;
-  ElementListService ElementListRemove;
+  ElementListService ElementListUnreached;  // reached by no routine
+  ElementListService ElementListRemove;     // reached by routine 7
   int32_t(GAUGE_CALL* TogglePanelWindow)(uint32_t window_id);
   int32_t(GAUGE_CALL* TriggerKeyEvent)(uint32_t key_event, uint32_t value);
   void(GAUGE_CALL* LookupVar)(ModuleVar* var);

@@ -55,25 +55,28 @@ struct ElementRow {
 };
 
 TEST_F(Vantor3, ElementChainsAsRecorded) {
+  using namespace drawflags;
+  const std::vector<std::pair<uint32_t, uint32_t>> nav2_hides = {{failurekey::kElectrical, failureaction::kHide},
+                                                                 {failurekey::kNav2Receiver, failureaction::kHide}};
   const std::vector<ElementRow> rows = {
-      {"Vor2rpm", 0, kStaticImage, 288, {0, 0}, {0, 0}, 0x1, {}},
-      {"Vor2rpm", 1, kIcon, 289, {0, 0}, {0, 0}, 0x4083, {}},
-      {"Vor2rpm", 2, kNeedle, 290, {150, 150}, {14, 10}, 0x4003, {}},
-      {"Vor2rpm", 3, kIcon, 272, {0, 0}, {0, 0}, 0x4003, {}},
-      {"Vor2rpm", 4, kSprite, 280, {18, 16}, {150, 150}, 0x4081, {}},
-      {"Vor2rpm", 5, kIcon, 276, {179, 139}, {0, 0}, 0x4003, {{20, 2}, {15, 2}}},
-      {"Vor2rpm", 6, kNeedle, 274, {149, 50}, {-25, 5}, 0x4003, {{20, 2}, {15, 2}}},
-      {"Vor2rpm", 7, kStaticImage, 273, {141, 55}, {0, 0}, 0x4001, {}},
-      {"Man2", 0, kStaticImage, 288, {0, 0}, {0, 0}, 0x4001, {}},
-      {"Man2", 1, kIcon, 293, {0, 0}, {0, 0}, 0x4083, {}},
-      {"Man2", 2, kNeedle, 290, {150, 150}, {14, 10}, 0x4003, {}},
-      {"Egt", 0, kStaticImage, 353, {0, 0}, {0, 0}, 0x4001, {}},
-      {"Egt", 1, kNeedle, 355, {143, 210}, {8, 5}, 0x4003, {{20, 2}, {2, 2}}},
-      {"Egt", 2, kStaticImage, 357, {0, 0}, {0, 0}, 0x4003, {}},
-      {"TrimMove", 0, kStaticImage, 320, {0, 0}, {0, 0}, 0x1, {}},
-      {"TrimMove", 1, kIcon, 322, {0, 0}, {0, 0}, 0x1, {}},
-      {"ToggleOpen", 0, kStaticImage, 336, {0, 0}, {0, 0}, 0x1, {}},
-      {"ToggleClose", 0, kStaticImage, 337, {0, 0}, {0, 0}, 0x1, {}},
+      {"Vor2rpm", 0, kStaticImage, 288, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"Vor2rpm", 1, kIcon, 289, {0, 0}, {0, 0}, kInstrumentPart | kSmooth, {}},
+      {"Vor2rpm", 2, kNeedle, 290, {150, 150}, {14, 10}, kInstrumentPart, {}},
+      {"Vor2rpm", 3, kIcon, 272, {0, 0}, {0, 0}, kInstrumentPart, {}},
+      {"Vor2rpm", 4, kSprite, 280, {18, 16}, {150, 150}, kInstrumentFace | kSmooth, {}},
+      {"Vor2rpm", 5, kIcon, 276, {179, 139}, {0, 0}, kInstrumentPart, nav2_hides},
+      {"Vor2rpm", 6, kNeedle, 274, {149, 50}, {-25, 5}, kInstrumentPart, nav2_hides},
+      {"Vor2rpm", 7, kStaticImage, 273, {141, 55}, {0, 0}, kInstrumentFace, {}},
+      {"Man2", 0, kStaticImage, 288, {0, 0}, {0, 0}, kInstrumentFace, {}},
+      {"Man2", 1, kIcon, 293, {0, 0}, {0, 0}, kInstrumentPart | kSmooth, {}},
+      {"Man2", 2, kNeedle, 290, {150, 150}, {14, 10}, kInstrumentPart, {}},
+      {"Egt", 0, kStaticImage, 353, {0, 0}, {0, 0}, kInstrumentFace, {}},
+      {"Egt", 1, kNeedle, 355, {143, 210}, {8, 5}, kInstrumentPart, {{failurekey::kElectrical, failureaction::kHide}, {failurekey::kEngine, failureaction::kHide}}},
+      {"Egt", 2, kStaticImage, 357, {0, 0}, {0, 0}, kInstrumentPart, {}},
+      {"TrimMove", 0, kStaticImage, 320, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"TrimMove", 1, kIcon, 322, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"ToggleOpen", 0, kStaticImage, 336, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"ToggleClose", 0, kStaticImage, 337, {0, 0}, {0, 0}, kBlackTransparent, {}},
   };
   for (const ElementRow& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.gauge << " depth " << r.depth);

@@ -10,7 +10,7 @@ namespace vantor {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
-// A failure's cover (action 3): a dark plate over the element.
+// A failure's cover (failureaction::kCover): a dark plate over the element.
 constexpr uint32_t kCoverRgb = 0x141414;
 // Moves beyond this many pixels leave every gauge anyway; holding them
 // here keeps Cairo's fixed-point arithmetic inside its range.
