@@ -48,12 +48,12 @@ constinit AutopilotRecords Ap = {
     .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotAltitudeHold, 1, VarMinusOne),    // lit ALT button
     .heading = Text(Base(kString, -1, Corner(kHeadingText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0x2),
                     tokenvar::kAutopilotHeadingHold, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),  // lower left
-    .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0),
+    .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText),
                     tokenvar::kAutopilotNavHold, tokenvar::kAutopilotApproachHold, tokenvar::kAutopilotBackCourseHold,
                     SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
     .altitude = Text(Base(kString, -1, Corner(kAltitudeText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0x1),
                      tokenvar::kAutopilotSelectedAltitude, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),  // upper right
-    .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0),
+    .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText),
                            tokenvar::kAutopilotSelectedVerticalSpeed, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr,
                            ApVerticalSpeedText),  // lower right
     .failures = {Failure(failurekey::kElectrical, failureaction::kCover),

@@ -43,7 +43,7 @@ TEST(Console, LoadSetUpdateAndClickARadio) {
   EXPECT_EQ(com["kind"], "string");
   EXPECT_EQ(com["text"], "122.80");
   EXPECT_EQ(com["value"], 0x2280);
-  EXPECT_EQ(com["draw_flags"], 7);
+  EXPECT_EQ(com["draw_flags"], drawflags::kLitDisplay);
   EXPECT_EQ(com["hidden"], false);
   EXPECT_EQ(a[3]["hit"], "event");
   EXPECT_EQ(a[3]["cursor"], 1);
