@@ -34,17 +34,42 @@ struct ModuleVar;
 using ElementListService = void(GAUGE_CALL*)(Element* top);
 using ElementListServiceArg = void(GAUGE_CALL*)(Element* top, uint32_t arg);
 
+// The places of the seven gauge routines in a gauge header and of the eight
+// element-list services in PanelServices, named by what this host calls each
+// routine for. Routine n hands the module's first gauge's top element to
+// service n, except routine 7, which goes to service 8: service 7 is reached
+// by no routine. Routines 2 and 5 pass the host's argument on.
+enum GaugeRoutinePlace : uint32_t {
+  kRoutineCreate = 1,  // the host has made an instance of the gauge
+  kRoutineSerial = 2,  // with the instance's serial number
+  kRoutineUpdate = 3,  // an update begins
+  kRoutineSpare4 = 4,  // routines 4 to 6: this host calls them only on request
+  kRoutineSpare5 = 5,  //   (the console's "routine" command)
+  kRoutineSpare6 = 6,
+  kRoutineRemove = 7,  // the instance is going away
+};
+enum ElementListPlace : uint32_t {
+  kListCreate = 1,
+  kListSerial = 2,
+  kListUpdate = 3,
+  kListSpare4 = 4,
+  kListSpare5 = 5,
+  kListSpare6 = 6,
+  kListUnreached = 7,  // no routine reaches it
+  kListRemove = 8,     // routine 7
+};
+
 // The host's service table, in table order. The module reaches the host only
-// through it. Services 2 and 5 take the routine's argument on.
+// through it.
 struct PanelServices {
-  ElementListService ElementList1;
-  ElementListServiceArg ElementList2;
-  ElementListService ElementList3;
-  ElementListService ElementList4;
-  ElementListServiceArg ElementList5;
-  ElementListService ElementList6;
-  ElementListService ElementList7;  // reached by no gauge routine
-  ElementListService ElementList8;  // gauge routine 7
+  ElementListService ElementListCreate;
+  ElementListServiceArg ElementListSerial;
+  ElementListService ElementListUpdate;
+  ElementListService ElementListSpare4;
+  ElementListServiceArg ElementListSpare5;
+  ElementListService ElementListSpare6;
+  ElementListService ElementListUnreached;  // reached by no routine
+  ElementListService ElementListRemove;     // reached by routine 7
   int32_t(GAUGE_CALL* TogglePanelWindow)(uint32_t window_id);
   int32_t(GAUGE_CALL* TriggerKeyEvent)(uint32_t key_event, uint32_t value);
   void(GAUGE_CALL* LookupVar)(ModuleVar* var);
@@ -105,11 +130,6 @@ enum ElementKind : uint32_t {
   kSprite = 6,
 };
 
-// Draw flags. Only the meanings the modules rely on are named here; the
-// host gives the other bits their meaning.
-inline constexpr uint32_t kDrawBlackTransparent = 0x1;
-inline constexpr uint32_t kHidden = 0x40000000;
-
 using ValueCallback = double(GAUGE_CALL*)(Element* element);
 
 struct Point32 {
@@ -117,8 +137,8 @@ struct Point32 {
 };
 
 struct FailureRecord {
-  uint32_t key;     // 0 ends the list
-  uint32_t action;
+  uint32_t key;     // failurekey::, 0 ends the list
+  uint32_t action;  // failureaction::
   uint32_t reserved;
 };
 
@@ -140,7 +160,7 @@ struct Element {
   Element* previous;        // host's
   Element** children;       // null-ended list, or null
   const FailureRecord* failures;
-  uint32_t draw_flags;
+  uint32_t draw_flags;      // drawflags:: in vocabulary.h
   uint32_t special_flags;
   uint32_t reserved;
 };
@@ -242,6 +262,15 @@ enum MouseRectType : uint32_t {
   kMouseEndParent = 3,
 };
 
+// A click zone or picture area in gauge pixels: x, y, width, height. A
+// parent's box is relative to its enclosing parent, a child's to its parent.
+struct Box {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  constexpr bool Contains(int32_t px, int32_t py) const {
+    return px >= x && py >= y && int64_t{px} < int64_t{x} + w && int64_t{py} < int64_t{y} + h;
+  }
+};
+
 struct MousePoint {
   int32_t x, y;  // from the top-left corner of the child's box
 };
@@ -265,6 +294,7 @@ struct MouseRect {
 
 using GaugeRoutine = void(GAUGE_CALL*)();
 using GaugeRoutineArg = void(GAUGE_CALL*)(uint32_t arg);
+// service_id is one of gaugeservice:: in vocabulary.h.
 using GaugeCallback = void(GAUGE_CALL*)(GaugeHeader* gauge, uint32_t service_id, uint32_t arg);
 using ModuleRoutine = void(GAUGE_CALL*)();
 
@@ -272,13 +302,13 @@ struct GaugeHeader {
   uint32_t version;  // 800 or 700; also fixes the element record generation
   const char* name;
   Element** elements;  // the base element, then null
-  GaugeRoutine routine1;
-  GaugeRoutineArg routine2;
-  GaugeRoutine routine3;
-  GaugeRoutine routine4;
-  GaugeRoutineArg routine5;
-  GaugeRoutine routine6;
-  GaugeRoutine routine7;
+  GaugeRoutine on_create;    // the seven routines, at their GaugeRoutinePlace
+  GaugeRoutineArg on_serial;
+  GaugeRoutine on_update;
+  GaugeRoutine spare4;
+  GaugeRoutineArg spare5;
+  GaugeRoutine spare6;
+  GaugeRoutine on_remove;
   uint32_t default_width_mm;
   const MouseRect* mouse;
   GaugeCallback callback;  // or null

@@ -14,19 +14,20 @@ GaugeHeader* FirstGauge();
 void GAUGE_CALL ModuleStart();
 void GAUGE_CALL ModuleEnd();
 
-// The seven gauge routines of a module. Routine n goes to element-list
-// service n, except routine 7, which goes to service 8; routines 2 and 5
-// pass the host's argument on unchanged.
+// The seven gauge routines of a module, one set for all its gauges. Each
+// hands the first gauge's top element to the element-list service of its
+// place (see GaugeRoutinePlace); routines 2 and 5 pass the host's argument
+// on unchanged.
 template <class Path>
 struct GaugeRoutines {
   static Element* Top() { return FirstGauge()->elements[0]; }
-  static void GAUGE_CALL One() { Path::ElementList1(Top()); }
-  static void GAUGE_CALL Two(uint32_t arg) { Path::ElementList2(Top(), arg); }
-  static void GAUGE_CALL Three() { Path::ElementList3(Top()); }
-  static void GAUGE_CALL Four() { Path::ElementList4(Top()); }
-  static void GAUGE_CALL Five(uint32_t arg) { Path::ElementList5(Top(), arg); }
-  static void GAUGE_CALL Six() { Path::ElementList6(Top()); }
-  static void GAUGE_CALL Seven() { Path::ElementList8(Top()); }
+  static void GAUGE_CALL OnCreate() { Path::ElementListCreate(Top()); }
+  static void GAUGE_CALL OnSerial(uint32_t arg) { Path::ElementListSerial(Top(), arg); }
+  static void GAUGE_CALL OnUpdate() { Path::ElementListUpdate(Top()); }
+  static void GAUGE_CALL Spare4() { Path::ElementListSpare4(Top()); }
+  static void GAUGE_CALL Spare5(uint32_t arg) { Path::ElementListSpare5(Top(), arg); }
+  static void GAUGE_CALL Spare6() { Path::ElementListSpare6(Top()); }
+  static void GAUGE_CALL OnRemove() { Path::ElementListRemove(Top()); }
 };
 
 // Element chains: follow the first child n times from the start element.

@@ -14,14 +14,14 @@ inline PanelServices* Services() { return ImportTable.entries[0].table; }
 
 // The forwarding set. Element-list service 7 is forwarded too, although no
 // routine reaches it.
-void ForwardElementList1(Element* top);
-void ForwardElementList2(Element* top, uint32_t arg);
-void ForwardElementList3(Element* top);
-void ForwardElementList4(Element* top);
-void ForwardElementList5(Element* top, uint32_t arg);
-void ForwardElementList6(Element* top);
-void ForwardElementList7(Element* top);
-void ForwardElementList8(Element* top);
+void ForwardElementListCreate(Element* top);
+void ForwardElementListSerial(Element* top, uint32_t arg);
+void ForwardElementListUpdate(Element* top);
+void ForwardElementListSpare4(Element* top);
+void ForwardElementListSpare5(Element* top, uint32_t arg);
+void ForwardElementListSpare6(Element* top);
+void ForwardElementListUnreached(Element* top);
+void ForwardElementListRemove(Element* top);
 int32_t ForwardTogglePanelWindow(uint32_t window_id);
 int32_t ForwardTriggerKeyEvent(uint32_t key_event, uint32_t value);
 void ForwardLookupVar(ModuleVar* var);
@@ -30,22 +30,22 @@ int32_t ForwardOpenPanelWindow(uint32_t window_id);
 
 // Calls straight into the table (Radios).
 struct DirectServices {
-  static void ElementList1(Element* e) { Services()->ElementList1(e); }
-  static void ElementList2(Element* e, uint32_t a) { Services()->ElementList2(e, a); }
-  static void ElementList3(Element* e) { Services()->ElementList3(e); }
-  static void ElementList4(Element* e) { Services()->ElementList4(e); }
-  static void ElementList5(Element* e, uint32_t a) { Services()->ElementList5(e, a); }
-  static void ElementList6(Element* e) { Services()->ElementList6(e); }
-  static void ElementList8(Element* e) { Services()->ElementList8(e); }
+  static void ElementListCreate(Element* e) { Services()->ElementListCreate(e); }
+  static void ElementListSerial(Element* e, uint32_t a) { Services()->ElementListSerial(e, a); }
+  static void ElementListUpdate(Element* e) { Services()->ElementListUpdate(e); }
+  static void ElementListSpare4(Element* e) { Services()->ElementListSpare4(e); }
+  static void ElementListSpare5(Element* e, uint32_t a) { Services()->ElementListSpare5(e, a); }
+  static void ElementListSpare6(Element* e) { Services()->ElementListSpare6(e); }
+  static void ElementListRemove(Element* e) { Services()->ElementListRemove(e); }
 };
 
 // Calls through the forwarding set (Vantor2, Vantor3, Vantorhsi).
 struct ForwardedServices {
-  static void ElementList1(Element* e) { ForwardElementList1(e); }
-  static void ElementList2(Element* e, uint32_t a) { ForwardElementList2(e, a); }
-  static void ElementList3(Element* e) { ForwardElementList3(e); }
-  static void ElementList4(Element* e) { ForwardElementList4(e); }
-  static void ElementList5(Element* e, uint32_t a) { ForwardElementList5(e, a); }
-  static void ElementList6(Element* e) { ForwardElementList6(e); }
-  static void ElementList8(Element* e) { ForwardElementList8(e); }
+  static void ElementListCreate(Element* e) { ForwardElementListCreate(e); }
+  static void ElementListSerial(Element* e, uint32_t a) { ForwardElementListSerial(e, a); }
+  static void ElementListUpdate(Element* e) { ForwardElementListUpdate(e); }
+  static void ElementListSpare4(Element* e) { ForwardElementListSpare4(e); }
+  static void ElementListSpare5(Element* e, uint32_t a) { ForwardElementListSpare5(e, a); }
+  static void ElementListSpare6(Element* e) { ForwardElementListSpare6(e); }
+  static void ElementListRemove(Element* e) { ForwardElementListRemove(e); }
 };

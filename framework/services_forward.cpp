@@ -1,13 +1,13 @@
 #include "services.h"
 
-void ForwardElementList1(Element* top) { Services()->ElementList1(top); }
-void ForwardElementList2(Element* top, uint32_t arg) { Services()->ElementList2(top, arg); }
-void ForwardElementList3(Element* top) { Services()->ElementList3(top); }
-void ForwardElementList4(Element* top) { Services()->ElementList4(top); }
-void ForwardElementList5(Element* top, uint32_t arg) { Services()->ElementList5(top, arg); }
-void ForwardElementList6(Element* top) { Services()->ElementList6(top); }
-void ForwardElementList7(Element* top) { Services()->ElementList7(top); }
-void ForwardElementList8(Element* top) { Services()->ElementList8(top); }
+void ForwardElementListCreate(Element* top) { Services()->ElementListCreate(top); }
+void ForwardElementListSerial(Element* top, uint32_t arg) { Services()->ElementListSerial(top, arg); }
+void ForwardElementListUpdate(Element* top) { Services()->ElementListUpdate(top); }
+void ForwardElementListSpare4(Element* top) { Services()->ElementListSpare4(top); }
+void ForwardElementListSpare5(Element* top, uint32_t arg) { Services()->ElementListSpare5(top, arg); }
+void ForwardElementListSpare6(Element* top) { Services()->ElementListSpare6(top); }
+void ForwardElementListUnreached(Element* top) { Services()->ElementListUnreached(top); }
+void ForwardElementListRemove(Element* top) { Services()->ElementListRemove(top); }
 int32_t ForwardTogglePanelWindow(uint32_t id) { return Services()->TogglePanelWindow(id); }
 int32_t ForwardTriggerKeyEvent(uint32_t event, uint32_t value) {
   return Services()->TriggerKeyEvent(event, value);

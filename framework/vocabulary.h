@@ -1,5 +1,6 @@
 // The numbers that modules and host exchange: token variables, key events,
-// failure keys, help ids, mouse flags and cursors, each named once. The
+// failure keys and actions, help ids, draw flags, mouse flags, cursors and
+// gauge callback service ids, each named once. The
 // modules build it into their records and the host reads them back with
 // the same names, so neither side needs the catalogue to say what a number
 // means. Names follow the catalogue's (BATTERY_SWITCH is
@@ -12,6 +13,7 @@
 
 // The host's variables the gauges read, with the unit they hold.
 namespace tokenvar {
+inline constexpr uint32_t kNone                           = 0x000;   // binds nothing
 inline constexpr uint32_t kPanelLights                    = 0x00a;   // 0 off, 1 on
 inline constexpr uint32_t kStrobeLights                   = 0x00b;   // 0 off, 1 on
 inline constexpr uint32_t kPitotHeat                      = 0x00d;   // 0 off, 1 on
@@ -205,6 +207,42 @@ inline constexpr uint32_t kVacuumPump        = 30;
 inline constexpr uint32_t kAlternator        = 31;
 inline constexpr uint32_t kFuelSupply        = 32;
 }  // namespace failurekey
+
+// What the host does to an element while one of its failure keys is
+// reported.
+namespace failureaction {
+inline constexpr uint32_t kFreeze   = 0x0;  // it keeps showing what it showed
+inline constexpr uint32_t kReadZero = 0x1;  // its variables read 0
+inline constexpr uint32_t kHide     = 0x2;  // it disappears
+inline constexpr uint32_t kCover    = 0x3;  // a dark cover lies over it
+}  // namespace failureaction
+
+// How the host draws an element. The modules set them in their records; a
+// callback may set and clear kHidden afterwards.
+namespace drawflags {
+inline constexpr uint32_t kBlackTransparent = 0x00000001;  // pure black pixels are left out
+inline constexpr uint32_t kFloodLit         = 0x00000002;  // lit by the panel flood light at night
+inline constexpr uint32_t kSelfLuminous     = 0x00000004;  // a display or lamp that makes its own light
+inline constexpr uint32_t kSmooth           = 0x00000080;  // resampled with an area-averaging filter
+inline constexpr uint32_t kInstrumentLit    = 0x00004000;  // lit by the instrument's own lamps at night
+inline constexpr uint32_t kHidden           = 0x40000000;  // this element is not drawn; its children are
+
+// The sets the gauges carry, named after what wears them; kSmooth is added
+// where a picture is scaled.
+inline constexpr uint32_t kPanelPart      = kBlackTransparent | kFloodLit;                  // 0x3: switch, knob, marker
+inline constexpr uint32_t kDisplayText    = kFloodLit | kSelfLuminous;                      // 0x6: text on its own dark window
+inline constexpr uint32_t kLitDisplay     = kBlackTransparent | kFloodLit | kSelfLuminous;  // 0x7: display or lamp
+inline constexpr uint32_t kInstrumentFace = kBlackTransparent | kInstrumentLit;             // 0x4001: dial face, cover
+inline constexpr uint32_t kInstrumentDial = kFloodLit | kInstrumentLit;                     // 0x4002: opaque dial strip
+inline constexpr uint32_t kInstrumentPart = kBlackTransparent | kFloodLit | kInstrumentLit; // 0x4003: needle, pointer
+}  // namespace drawflags
+
+// Why the host calls a gauge's callback: the module is told the service id
+// and acts on the ones it knows.
+namespace gaugeservice {
+inline constexpr uint32_t kCreated = 0x2;  // the host has made an instance of the gauge
+inline constexpr uint32_t kUpdate  = 0x6;  // an update begins, before any element is brought up to date
+}  // namespace gaugeservice
 
 // The help text over an area, named after what the area is.
 namespace helpid {

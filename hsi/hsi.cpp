@@ -24,9 +24,9 @@ ModuleVar HsiGsFlagVar  = Token(tokenvar::kHsiGlideslopeValid);  // above 0 hide
 
 void GAUGE_CALL ShowOnlyIf(Element* element, bool shown) {
   if (shown)
-    element->draw_flags &= ~kHidden;
+    element->draw_flags &= ~drawflags::kHidden;
   else
-    element->draw_flags |= kHidden;
+    element->draw_flags |= drawflags::kHidden;
 }
 
 // A heading source that reports NaN or infinity must not hand the host an
@@ -61,14 +61,26 @@ double GAUGE_CALL HsiClampUnitGlideslope(Element* element);
 double GAUGE_CALL HsiClampUnitGsFlag(Element* element);
 
 // ---------------------------------------------------------------------------
-// Failure lists: (failure key, action)
+// Failure lists
 
-const FailureRecord CardFailures[] = {        // compass card, heading bug
-    {11, 1, 0}, {20, 1, 0}, {0, 0, 0}};
-const FailureRecord NavFailures[] = {         // course pointer, TO/FROM arrows, deviation bar
-    {11, 1, 0}, {14, 2, 0}, {20, 1, 0}, {21, 2, 0}, {0, 0, 0}};
+const FailureRecord CardFailures[] = {  // compass card, heading bug
+    Failure(failurekey::kHeadingGyro, failureaction::kReadZero),
+    Failure(failurekey::kElectrical, failureaction::kReadZero),
+    kEndFailures,
+};
+const FailureRecord NavFailures[] = {  // course pointer, TO/FROM arrows, deviation bar
+    Failure(failurekey::kHeadingGyro, failureaction::kReadZero),
+    Failure(failurekey::kNav1Receiver, failureaction::kHide),
+    Failure(failurekey::kElectrical, failureaction::kReadZero),
+    Failure(failurekey::kAvionicsBus, failureaction::kHide),
+    kEndFailures,
+};
 const FailureRecord GlideslopeFailures[] = {  // glideslope pointer
-    {14, 2, 0}, {20, 1, 0}, {21, 2, 0}, {0, 0, 0}};
+    Failure(failurekey::kNav1Receiver, failureaction::kHide),
+    Failure(failurekey::kElectrical, failureaction::kReadZero),
+    Failure(failurekey::kAvionicsBus, failureaction::kHide),
+    kEndFailures,
+};
 
 // ---------------------------------------------------------------------------
 // Element chain, depth 0 (the bezel) to 11 (the NAV flag)
@@ -92,64 +104,64 @@ Element* GsFlagNext[]            = {&RightKnob.base, nullptr};
 Element* RightKnobNext[]         = {&LeftKnob.base, nullptr};
 Element* LeftKnobNext[]          = {&NavFlag.base, nullptr};
 
+// Every element but the NAV flag is scaled smoothly.
+constexpr uint32_t kHsiDraw = drawflags::kInstrumentPart | drawflags::kSmooth;
+
 // Needles carry no calibration table: their value is an angle in degrees,
 // clockwise from the way the picture is drawn, applied at once (0 degrees
 // per update means no limit).
-//
-//  kind          bitmap               position         prev pivot                 gauge      prev     children                failures            flags   special reserved
 
-StaticImageElement Bezel = {  // depth 0: lubber mark, 45-degree marks, glideslope scale
-    {kStaticImage, kBezel.id,           {0, 0},           {}, {0, 0},                &hsiGauge, nullptr, BezelNext,             nullptr,            0x4083, 0, 0}};
+StaticImageElement Bezel = StaticImage(  // depth 0: lubber mark, 45-degree marks, glideslope scale
+    Base(kStaticImage, kBezel.id, {0, 0}, &hsiGauge, BezelNext, nullptr, kHsiDraw));
 
-NeedleElement Card = {  // depth 1: compass card, N at the top of the picture
-    {kNeedle,      kCard.id,            kCentre,          {}, kCard.pivot,           &hsiGauge, nullptr, CardNext,              CardFailures,       0x4083, 0, 0},
-    Token(tokenvar::kGyroHeading), nullptr, 0, 0, HsiCardAngle};
+NeedleElement Card = Needle(  // depth 1: compass card, N at the top of the picture
+    Base(kNeedle, kCard.id, kCentre, &hsiGauge, CardNext, CardFailures, kHsiDraw),
+    kCard.pivot, tokenvar::kGyroHeading, nullptr, 0, 0, HsiCardAngle);
 
-NeedleElement HeadingBug = {  // depth 2: heading bug on the card's rim
-    {kNeedle,      kHeadingBug.id,      kCentre,          {}, kHeadingBug.pivot,     &hsiGauge, nullptr, HeadingBugNext,        CardFailures,       0x4083, 0, 0},
-    Token(tokenvar::kHsiHeadingBug), nullptr, 0, 0, HsiBugAngle};
+NeedleElement HeadingBug = Needle(  // depth 2: heading bug on the card's rim
+    Base(kNeedle, kHeadingBug.id, kCentre, &hsiGauge, HeadingBugNext, CardFailures, kHsiDraw),
+    kHeadingBug.pivot, tokenvar::kHsiHeadingBug, nullptr, 0, 0, HsiBugAngle);
 
-NeedleElement CoursePointer = {  // depth 3: course arrow on the dark disc with the deviation dots
-    {kNeedle,      kCoursePointer.id,   kCentre,          {}, kCoursePointer.pivot,  &hsiGauge, nullptr, CoursePointerNext,     NavFailures,        0x4083, 0, 0},
-    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiCourseAngle};
+NeedleElement CoursePointer = Needle(  // depth 3: course arrow on the dark disc with the deviation dots
+    Base(kNeedle, kCoursePointer.id, kCentre, &hsiGauge, CoursePointerNext, NavFailures, kHsiDraw),
+    kCoursePointer.pivot, tokenvar::kHsiCourse, nullptr, 0, 0, HsiCourseAngle);
 
-NeedleElement FromArrow = {  // depth 4: FROM arrow, shown only for FROM
-    {kNeedle,      kFromArrow.id,       kCentre,          {}, kFromArrow.pivot,      &hsiGauge, nullptr, FromArrowNext,         NavFailures,        0x4083, 0, 0},
-    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiFromAngle};
+NeedleElement FromArrow = Needle(  // depth 4: FROM arrow, shown only for FROM
+    Base(kNeedle, kFromArrow.id, kCentre, &hsiGauge, FromArrowNext, NavFailures, kHsiDraw),
+    kFromArrow.pivot, tokenvar::kHsiCourse, nullptr, 0, 0, HsiFromAngle);
 
-NeedleElement ToArrow = {  // depth 5: TO arrow, shown only for TO
-    {kNeedle,      kToArrow.id,         kCentre,          {}, kToArrow.pivot,        &hsiGauge, nullptr, ToArrowNext,           NavFailures,        0x4083, 0, 0},
-    Token(tokenvar::kHsiCourse), nullptr, 0, 0, HsiToAngle};
+NeedleElement ToArrow = Needle(  // depth 5: TO arrow, shown only for TO
+    Base(kNeedle, kToArrow.id, kCentre, &hsiGauge, ToArrowNext, NavFailures, kHsiDraw),
+    kToArrow.pivot, tokenvar::kHsiCourse, nullptr, 0, 0, HsiToAngle);
 
-SpriteElement DeviationBar = {  // depth 6: deviation bar, slides with the CDI and turns with the course
-    {kSprite,      kDeviationBar.id,    kDeviationWindowAt, {}, kCentre,             &hsiGauge, nullptr, DeviationBarNext,      NavFailures,        0x4083, 0, 0},
-    Token(tokenvar::kNav1CdiDeviation),  kDeviationScale,  // x: CDI needle
-    kNoToken,     0.0,                                     // y: none
-    Token(tokenvar::kHsiCourse), -1.0,                     // rotation: course
-    kDeviationTextureScale, kDeviationTextureScale,
-    nullptr, nullptr, HsiBarRotation};
+SpriteElement DeviationBar = Sprite(  // depth 6: deviation bar, slides with the CDI and turns with the course
+    Base(kSprite, kDeviationBar.id, kDeviationWindowAt, &hsiGauge, DeviationBarNext, NavFailures, kHsiDraw),
+    kCentre,
+    {.var = tokenvar::kNav1CdiDeviation, .scale = kDeviationScale},               // x: CDI needle
+    {},                                                                           // y: none
+    {.var = tokenvar::kHsiCourse, .scale = -1.0, .value = HsiBarRotation},        // rotation: course
+    kDeviationTextureScale);
 
-SliderElement GlideslopePointer = {  // depth 7: glideslope pointer, down for positive values
-    {kSlider,      kGlideslopePtr.id,   kGlideslopeAt,    {}, {0, 0},                &hsiGauge, nullptr, GlideslopePointerNext, GlideslopeFailures, 0x4083, 0, 0},
-    kNoToken,     1.0,                                           // x: none
-    Token(tokenvar::kHsiGlideslopeDeviation), kGlideslopeScale,  // y: glideslope
-    nullptr, HsiClampUnitGlideslope};
+SliderElement GlideslopePointer = Slider(  // depth 7: glideslope pointer, down for positive values
+    Base(kSlider, kGlideslopePtr.id, kGlideslopeAt, &hsiGauge, GlideslopePointerNext, GlideslopeFailures, kHsiDraw),
+    {.scale = 1.0},                                                                                 // x: none
+    {.var = tokenvar::kHsiGlideslopeDeviation, .scale = kGlideslopeScale, .value = HsiClampUnitGlideslope});  // y: glideslope
 
-IconElement GsFlag = {  // depth 8: GS flag over the glideslope scale, one frame
-    {kIcon,        kGsFlag.id,          {20, 129},        {}, {0, 0},                &hsiGauge, nullptr, GsFlagNext,            nullptr,            0x4083, 0, 0},
-    Token(tokenvar::kHsiGlideslopeFlag), 0, 1, HsiClampUnitGsFlag};
+IconElement GsFlag = Icon(  // depth 8: GS flag over the glideslope scale, one frame
+    Base(kIcon, kGsFlag.id, {20, 129}, &hsiGauge, GsFlagNext, nullptr, kHsiDraw),
+    tokenvar::kHsiGlideslopeFlag, 0, 1, HsiClampUnitGsFlag);
 
-NeedleElement RightKnob = {  // depth 9: PUSH CARD SET knob, turns with its variable
-    {kNeedle,      kRightKnob.id,       kRightKnobAt,     {}, kRightKnob.pivot,      &hsiGauge, nullptr, RightKnobNext,         nullptr,            0x4083, 0, 0},
-    Token(tokenvar::kAutopilotHeadingBug), nullptr, 0, 0, nullptr};
+NeedleElement RightKnob = Needle(  // depth 9: PUSH CARD SET knob, turns with its variable
+    Base(kNeedle, kRightKnob.id, kRightKnobAt, &hsiGauge, RightKnobNext, nullptr, kHsiDraw),
+    kRightKnob.pivot, tokenvar::kAutopilotHeadingBug, nullptr, 0, 0, nullptr);
 
-NeedleElement LeftKnob = {  // depth 10: course knob, turns with its variable
-    {kNeedle,      kLeftKnob.id,        kLeftKnobAt,      {}, kLeftKnob.pivot,       &hsiGauge, nullptr, LeftKnobNext,          nullptr,            0x4083, 0, 0},
-    Token(tokenvar::kNav1Obs), nullptr, 0, 0, nullptr};
+NeedleElement LeftKnob = Needle(  // depth 10: course knob, turns with its variable
+    Base(kNeedle, kLeftKnob.id, kLeftKnobAt, &hsiGauge, LeftKnobNext, nullptr, kHsiDraw),
+    kLeftKnob.pivot, tokenvar::kNav1Obs, nullptr, 0, 0, nullptr);
 
-NeedleElement NavFlag = {  // depth 11: NAV flag, shown only with no TO/FROM indication
-    {kNeedle,      kNavFlag.id,         kCentre,          {}, kNavFlag.pivot,        &hsiGauge, nullptr, nullptr,               nullptr,            0x4003, 0, 0},
-    Token(tokenvar::kNav1Obs), nullptr, 0, 0, HsiNavFlagAngle};
+NeedleElement NavFlag = Needle(  // depth 11: NAV flag, shown only with no TO/FROM indication
+    Base(kNeedle, kNavFlag.id, kCentre, &hsiGauge, nullptr, nullptr, drawflags::kInstrumentPart),
+    kNavFlag.pivot, tokenvar::kNav1Obs, nullptr, 0, 0, HsiNavFlagAngle);
 
 Element* HsiElements[] = {&Bezel.base, nullptr};
 

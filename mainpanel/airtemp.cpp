@@ -12,15 +12,15 @@ double GAUGE_CALL AirTempValue(Element* needle);
 
 Element* AirTempFaceChildren[] = {&AirTempNeedle.base, nullptr};
 
-const FailureRecord AirTempNeedleFailures[] = {{failurekey::kElectrical, 2, 0}, {0, 0, 0}};
+const FailureRecord AirTempNeedleFailures[] = {Failure(failurekey::kElectrical, failureaction::kHide), kEndFailures};
 
 // depth 0: AIR TEMP face, -60 to 160 °F clockwise from lower left
-StaticImageElement AirTempFace = {
-    {kStaticImage, kAirTempFaceBitmap, {0, 0}, {}, {}, &TempAirGauge, nullptr, AirTempFaceChildren, nullptr, 0x1, 0, 0}};
+StaticImageElement AirTempFace = StaticImage(
+    Base(kStaticImage, kAirTempFaceBitmap, {0, 0}, &TempAirGauge, AirTempFaceChildren, nullptr, drawflags::kBlackTransparent));
 // depth 1: needle
-NeedleElement AirTempNeedle = {
-    {kNeedle, kAirTempNeedleBitmap, kAirTempPivot, {}, kAirTempNeedleHub, &TempAirGauge, nullptr, nullptr, AirTempNeedleFailures, 0x3, 0, 0},
-    Token(tokenvar::kOutsideAirTemperature), AirTempScale, DialEntries(AirTempScale), 6, AirTempValue};
+NeedleElement AirTempNeedle = Needle(
+    Base(kNeedle, kAirTempNeedleBitmap, kAirTempPivot, &TempAirGauge, nullptr, AirTempNeedleFailures, drawflags::kPanelPart),
+    kAirTempNeedleHub, tokenvar::kOutsideAirTemperature, AirTempScale, DialEntries(AirTempScale), 6, AirTempValue);
 
 Element* AirTempElements[] = {&AirTempFace.base, nullptr};
 

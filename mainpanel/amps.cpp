@@ -13,15 +13,19 @@ double GAUGE_CALL AmpsValue(Element* needle);
 Element* AmpsFaceChildren[] = {&AmpsNeedle.base, nullptr};
 
 // The ammeter fails with the engine instruments.
-const FailureRecord AmpsFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
+const FailureRecord AmpsFailures[] = {
+    Failure(failurekey::kElectrical, failureaction::kHide),
+    Failure(failurekey::kEngineInstruments, failureaction::kReadZero),
+    kEndFailures,
+};
 
 // depth 0: face with the 0-20-40-60 arc
-StaticImageElement AmpsFace = {
-    {kStaticImage, kAmpsFaceBitmap, {0, 0}, {}, {}, &AmpsGauge, nullptr, AmpsFaceChildren, AmpsFailures, 0x4001, 0, 0}};
+StaticImageElement AmpsFace = StaticImage(
+    Base(kStaticImage, kAmpsFaceBitmap, {0, 0}, &AmpsGauge, AmpsFaceChildren, AmpsFailures, drawflags::kInstrumentFace));
 // depth 1: needle
-NeedleElement AmpsNeedle = {
-    {kNeedle, kAmpsNeedleBitmap, kAmpsPivot, {}, kAmpsNeedleHub, &AmpsGauge, nullptr, nullptr, AmpsFailures, 0x4003, 0, 0},
-    Token(tokenvar::kAmmeter), AmpsScale, DialEntries(AmpsScale), 6, AmpsValue};
+NeedleElement AmpsNeedle = Needle(
+    Base(kNeedle, kAmpsNeedleBitmap, kAmpsPivot, &AmpsGauge, nullptr, AmpsFailures, drawflags::kInstrumentPart),
+    kAmpsNeedleHub, tokenvar::kAmmeter, AmpsScale, DialEntries(AmpsScale), 6, AmpsValue);
 
 Element* AmpsElements[] = {&AmpsFace.base, nullptr};
 

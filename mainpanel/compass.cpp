@@ -14,17 +14,19 @@ double GAUGE_CALL CompassCardY(Element* card);
 
 Element* CompassFaceChildren[] = {&CompassCard.base, nullptr};
 
-const FailureRecord CompassCardFailures[] = {{failurekey::kMagneticCompass, 1, 0}, {0, 0, 0}};
+const FailureRecord CompassCardFailures[] = {
+    Failure(failurekey::kMagneticCompass, failureaction::kReadZero),
+    kEndFailures,
+};
 
 // depth 0: all pure black, so only the panel shows round the card
-StaticImageElement CompassFace = {
-    {kStaticImage, kCompassFaceBitmap, {0, 0}, {}, {}, &WiskeyGauge, nullptr, CompassFaceChildren, nullptr, 0x1, 0, 0}};
+StaticImageElement CompassFace = StaticImage(
+    Base(kStaticImage, kCompassFaceBitmap, {0, 0}, &WiskeyGauge, CompassFaceChildren, nullptr, drawflags::kBlackTransparent));
 // depth 1: the card, seen through its window at gauge x 22..96, y 41..70
-MovingImageElement CompassCard = {
-    {kMovingImage, kCompassCardBitmap, {22, 41}, {}, {}, &WiskeyGauge, nullptr, nullptr, CompassCardFailures, 0x3, 0, 0},
-    Token(tokenvar::kMagneticCompassHeading), 0, kCompassCardRange,  // x: heading
-    kNoToken, 0, 0,                                                  // y: bound to nothing, never moves
-    CompassCardX, CompassCardY};
+MovingImageElement CompassCard = MovingImage(
+    Base(kMovingImage, kCompassCardBitmap, {22, 41}, &WiskeyGauge, nullptr, CompassCardFailures, drawflags::kPanelPart),
+    {.var = tokenvar::kMagneticCompassHeading, .min = 0, .max = kCompassCardRange, .value = CompassCardX},  // x: heading
+    {.value = CompassCardY});  // y: bound to nothing, never moves
 
 Element* CompassElements[] = {&CompassFace.base, nullptr};
 

@@ -23,7 +23,11 @@ double GAUGE_CALL FuelQuantityValue(Element* needle);
 double GAUGE_CALL FuelPressValue(Element* needle);
 
 // Every element of both strips fails alike.
-const FailureRecord ClusterFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngineInstruments, 1, 0}, {0, 0, 0}};
+const FailureRecord ClusterFailures[] = {
+    Failure(failurekey::kElectrical, failureaction::kHide),
+    Failure(failurekey::kEngineInstruments, failureaction::kReadZero),
+    kEndFailures,
+};
 
 // ---------------------------------------------------------------------------
 // EngineL
@@ -33,19 +37,19 @@ Element* OilTempNeedleChildren[]   = {&OilPressNeedle.base, nullptr};
 Element* OilPressNeedleChildren[]  = {&EngineLOverlay.base, nullptr};
 
 // depth 0: star plates at 1, 3, 5; OIL TEMP dial at 2; OIL PRESS dial at 4
-StaticImageElement EngineLFace = {
-    {kStaticImage, kOilStripBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, EngineLFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+StaticImageElement EngineLFace = StaticImage(
+    Base(kStaticImage, kOilStripBitmap, {0, 0}, &EngineLGauge, EngineLFaceChildren, ClusterFailures, drawflags::kInstrumentDial));
 // depth 1: oil temperature needle
-NeedleElement OilTempNeedle = {
-    {kNeedle, kClusterNeedleBitmap, kOilTempPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilTempNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    Token(tokenvar::kOilTemperature), OilTempScale, DialEntries(OilTempScale), 6, OilTempValue};
+NeedleElement OilTempNeedle = Needle(
+    Base(kNeedle, kClusterNeedleBitmap, kOilTempPivot, &EngineLGauge, OilTempNeedleChildren, ClusterFailures, drawflags::kInstrumentPart),
+    kClusterNeedleHub, tokenvar::kOilTemperature, OilTempScale, DialEntries(OilTempScale), 6, OilTempValue);
 // depth 2: oil pressure needle
-NeedleElement OilPressNeedle = {
-    {kNeedle, kClusterNeedleBitmap, kOilPressPivot, {}, kClusterNeedleHub, &EngineLGauge, nullptr, OilPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    Token(tokenvar::kOilPressure), OilPressScale, DialEntries(OilPressScale), 6, OilPressValue};
+NeedleElement OilPressNeedle = Needle(
+    Base(kNeedle, kClusterNeedleBitmap, kOilPressPivot, &EngineLGauge, OilPressNeedleChildren, ClusterFailures, drawflags::kInstrumentPart),
+    kClusterNeedleHub, tokenvar::kOilPressure, OilPressScale, DialEntries(OilPressScale), 6, OilPressValue);
 // depth 3: overlay over the pivots
-StaticImageElement EngineLOverlay = {
-    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineLGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+StaticImageElement EngineLOverlay = StaticImage(
+    Base(kStaticImage, kClusterOverlayBitmap, {0, 0}, &EngineLGauge, nullptr, ClusterFailures, drawflags::kInstrumentFace));
 
 Element* EngineLElements[] = {&EngineLFace.base, nullptr};
 
@@ -64,23 +68,23 @@ Element* FuelPressNeedleChildren[]  = {&FuelRightNeedle.base, nullptr};
 Element* FuelRightNeedleChildren[]  = {&EngineROverlay.base, nullptr};
 
 // depth 0: FUEL LEFT MAIN at 1, FUEL PRESS at 3, FUEL RIGHT MAIN at 5; star plates at 2, 4
-StaticImageElement EngineRFace = {
-    {kStaticImage, kFuelStripBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, EngineRFaceChildren, ClusterFailures, 0x4002, 0, 0}};
+StaticImageElement EngineRFace = StaticImage(
+    Base(kStaticImage, kFuelStripBitmap, {0, 0}, &EngineRGauge, EngineRFaceChildren, ClusterFailures, drawflags::kInstrumentDial));
 // depth 1: left main tank needle
-NeedleElement FuelLeftNeedle = {
-    {kNeedle, kClusterNeedleBitmap, kFuelLeftPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelLeftNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    Token(tokenvar::kFuelLeftMainQuantity), FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue};
+NeedleElement FuelLeftNeedle = Needle(
+    Base(kNeedle, kClusterNeedleBitmap, kFuelLeftPivot, &EngineRGauge, FuelLeftNeedleChildren, ClusterFailures, drawflags::kInstrumentPart),
+    kClusterNeedleHub, tokenvar::kFuelLeftMainQuantity, FuelLeftScale, DialEntries(FuelLeftScale), 6, FuelQuantityValue);
 // depth 2: fuel pressure needle
-NeedleElement FuelPressNeedle = {
-    {kNeedle, kClusterNeedleBitmap, kFuelPressPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelPressNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    Token(tokenvar::kFuelPressure), FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue};
+NeedleElement FuelPressNeedle = Needle(
+    Base(kNeedle, kClusterNeedleBitmap, kFuelPressPivot, &EngineRGauge, FuelPressNeedleChildren, ClusterFailures, drawflags::kInstrumentPart),
+    kClusterNeedleHub, tokenvar::kFuelPressure, FuelPressScale, DialEntries(FuelPressScale), 6, FuelPressValue);
 // depth 3: right main tank needle
-NeedleElement FuelRightNeedle = {
-    {kNeedle, kClusterNeedleBitmap, kFuelRightPivot, {}, kClusterNeedleHub, &EngineRGauge, nullptr, FuelRightNeedleChildren, ClusterFailures, 0x4003, 0, 0},
-    Token(tokenvar::kFuelRightMainQuantity), FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue};
+NeedleElement FuelRightNeedle = Needle(
+    Base(kNeedle, kClusterNeedleBitmap, kFuelRightPivot, &EngineRGauge, FuelRightNeedleChildren, ClusterFailures, drawflags::kInstrumentPart),
+    kClusterNeedleHub, tokenvar::kFuelRightMainQuantity, FuelRightScale, DialEntries(FuelRightScale), 6, FuelQuantityValue);
 // depth 4: overlay over the pivots
-StaticImageElement EngineROverlay = {
-    {kStaticImage, kClusterOverlayBitmap, {0, 0}, {}, {}, &EngineRGauge, nullptr, nullptr, ClusterFailures, 0x4001, 0, 0}};
+StaticImageElement EngineROverlay = StaticImage(
+    Base(kStaticImage, kClusterOverlayBitmap, {0, 0}, &EngineRGauge, nullptr, ClusterFailures, drawflags::kInstrumentFace));
 
 Element* EngineRElements[] = {&EngineRFace.base, nullptr};
 

@@ -22,24 +22,25 @@ static double GAUGE_CALL PrimerFrame(Element* element);
 static int32_t GAUGE_CALL PrimerClick(MousePoint point, uint32_t mouse_flags);
 static double GAUGE_CALL KeySwitchFrame(Element* element);
 
-static const FailureRecord CarbHeatFailures[] = {{failurekey::kEngine, 2, 0}, {0, 0, 0}};
-static const FailureRecord KeySwitchFailures[] = {{failurekey::kEngine, 0, 0}, {0, 0, 0}};
+static const FailureRecord CarbHeatFailures[] = {Failure(failurekey::kEngine, failureaction::kHide), kEndFailures};
+static const FailureRecord KeySwitchFailures[] = {Failure(failurekey::kEngine, failureaction::kFreeze), kEndFailures};
 
 // ---------------------------------------------------------------------------
 // Controls: three lever knobs over a see-through base
 
-static SliderElement ThrottleKnob = {
-    {kSlider, bitmap::kThrottleKnob, kThrottleKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // black knob
-    kNoToken, 0, Token(tokenvar::kThrottleLever), -0.012207779, nullptr, nullptr};                     // 16383 lifts it 200 pixels
-static SliderElement PropKnob = {
-    {kSlider, bitmap::kPropKnob, kPropKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // blue knob
-    kNoToken, 0, Token(tokenvar::kPropellerLever), -0.012207779, nullptr, nullptr};
-static SliderElement MixtureKnob = {
-    {kSlider, bitmap::kMixtureKnob, kMixtureKnobAt, {}, {}, &ControlsGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},  // red knob
-    kNoToken, 0, Token(tokenvar::kMixtureLever), -0.012207779, nullptr, nullptr};
+// Full travel, 16383, lifts a knob 200 pixels.
+static SliderElement ThrottleKnob = Slider(
+    Base(kSlider, bitmap::kThrottleKnob, kThrottleKnobAt, &ControlsGauge, nullptr, nullptr, drawflags::kInstrumentPart),
+    {}, {.var = tokenvar::kThrottleLever, .scale = -0.012207779});  // black knob
+static SliderElement PropKnob = Slider(
+    Base(kSlider, bitmap::kPropKnob, kPropKnobAt, &ControlsGauge, nullptr, nullptr, drawflags::kInstrumentPart),
+    {}, {.var = tokenvar::kPropellerLever, .scale = -0.012207779});  // blue knob
+static SliderElement MixtureKnob = Slider(
+    Base(kSlider, bitmap::kMixtureKnob, kMixtureKnobAt, &ControlsGauge, nullptr, nullptr, drawflags::kInstrumentPart),
+    {}, {.var = tokenvar::kMixtureLever, .scale = -0.012207779});  // red knob
 static Element* ControlsKnobs[] = {&ThrottleKnob.base, &PropKnob.base, &MixtureKnob.base, nullptr};
-static StaticImageElement ControlsBase = {
-    {kStaticImage, bitmap::kControlsBase, {0, 0}, {}, {}, &ControlsGauge, nullptr, ControlsKnobs, nullptr, 0x4001, 0, 0}};
+static StaticImageElement ControlsBase = StaticImage(
+    Base(kStaticImage, bitmap::kControlsBase, {0, 0}, &ControlsGauge, ControlsKnobs, nullptr, drawflags::kInstrumentFace));
 static Element* ControlsElements[] = {&ControlsBase.base, nullptr};
 
 static const MouseRect ControlsMouse[] = {
@@ -68,12 +69,12 @@ static int32_t GAUGE_CALL LeverClick(MousePoint point, uint32_t) {
 // ---------------------------------------------------------------------------
 // Carbheat: push-pull knob; the variable is the frame (0 in, 1 pulled out)
 
-static IconElement CarbHeatKnob = {
-    {kIcon, bitmap::kCarbHeatKnob, kCarbHeatKnobAt, {}, {}, &CarbheatGauge, nullptr, nullptr, CarbHeatFailures, 0x4003, 0, 0},
-    Token(tokenvar::kCarbHeat), 0, 2, nullptr};  // frames: knob at the top, at the bottom
+static IconElement CarbHeatKnob = Icon(
+    Base(kIcon, bitmap::kCarbHeatKnob, kCarbHeatKnobAt, &CarbheatGauge, nullptr, CarbHeatFailures, drawflags::kInstrumentPart),
+    tokenvar::kCarbHeat, 0, 2, nullptr);  // frames: knob at the top, at the bottom
 static Element* CarbHeatParts[] = {&CarbHeatKnob.base, nullptr};
-static StaticImageElement CarbHeatBase = {
-    {kStaticImage, bitmap::kCarbHeatBase, {0, 0}, {}, {}, &CarbheatGauge, nullptr, CarbHeatParts, nullptr, 0x4001, 0, 0}};
+static StaticImageElement CarbHeatBase = StaticImage(
+    Base(kStaticImage, bitmap::kCarbHeatBase, {0, 0}, &CarbheatGauge, CarbHeatParts, nullptr, drawflags::kInstrumentFace));
 static Element* CarbHeatElements[] = {&CarbHeatBase.base, nullptr};
 
 static const MouseRect CarbHeatMouse[] = {
@@ -87,12 +88,12 @@ GaugeHeader CarbheatGauge = MakeGauge("Carbheat", CarbHeatElements, 100, CarbHea
 // ---------------------------------------------------------------------------
 // Fuel_Selector: red handle pointing left, up or right
 
-static IconElement FuelSelectorHandle = {
-    {kIcon, bitmap::kFuelHandle, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kFuelSelector), 0, 3, FuelSelectorFrame};  // frames: left, up, right
+static IconElement FuelSelectorHandle = Icon(
+    Base(kIcon, bitmap::kFuelHandle, {0, 0}, &Fuel_SelectorGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kFuelSelector, 0, 3, FuelSelectorFrame);  // frames: left, up, right
 static Element* FuelSelectorParts[] = {&FuelSelectorHandle.base, nullptr};
-static StaticImageElement FuelSelectorBase = {
-    {kStaticImage, bitmap::kFuelSelectorBase, {0, 0}, {}, {}, &Fuel_SelectorGauge, nullptr, FuelSelectorParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement FuelSelectorBase = StaticImage(
+    Base(kStaticImage, bitmap::kFuelSelectorBase, {0, 0}, &Fuel_SelectorGauge, FuelSelectorParts, nullptr, drawflags::kBlackTransparent));
 static Element* FuelSelectorElements[] = {&FuelSelectorBase.base, nullptr};
 
 static const MouseRect FuelSelectorMouse[] = {
@@ -118,12 +119,12 @@ static double GAUGE_CALL FuelSelectorFrame(Element* element) {
 // ---------------------------------------------------------------------------
 // Engine primer: a knob that comes out on one click and goes in on the next
 
-static IconElement PrimerKnob = {
-    {kIcon, bitmap::kPrimerKnob, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 2, PrimerFrame};  // frames: in, pulled out
+static IconElement PrimerKnob = Icon(
+    Base(kIcon, bitmap::kPrimerKnob, {0, 0}, &EngineprimerGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kNone, 0, 2, PrimerFrame);  // frames: in, pulled out
 static Element* PrimerParts[] = {&PrimerKnob.base, nullptr};
-static StaticImageElement PrimerBase = {
-    {kStaticImage, bitmap::kPrimerBase, {0, 0}, {}, {}, &EngineprimerGauge, nullptr, PrimerParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement PrimerBase = StaticImage(
+    Base(kStaticImage, bitmap::kPrimerBase, {0, 0}, &EngineprimerGauge, PrimerParts, nullptr, drawflags::kBlackTransparent));
 static Element* PrimerElements[] = {&PrimerBase.base, nullptr};
 
 static const MouseRect PrimerMouse[] = {
@@ -156,12 +157,12 @@ static int32_t GAUGE_CALL PrimerClick(MousePoint, uint32_t) {
 // ---------------------------------------------------------------------------
 // start: the key switch, five positions from far left to far right
 
-static IconElement IgnitionKey = {
-    {kIcon, bitmap::kKey, kKeyAt, {}, {}, &startGauge, nullptr, nullptr, KeySwitchFailures, 0x3, 0, 0},
-    Token(tokenvar::kKeySwitch), 3, 5, KeySwitchFrame};  // frames: far left … upright (2) … far right
+static IconElement IgnitionKey = Icon(
+    Base(kIcon, bitmap::kKey, kKeyAt, &startGauge, nullptr, KeySwitchFailures, drawflags::kPanelPart),
+    tokenvar::kKeySwitch, 3, 5, KeySwitchFrame);  // frames: far left … upright (2) … far right
 static Element* KeySwitchParts[] = {&IgnitionKey.base, nullptr};
-static StaticImageElement KeySwitchBase = {
-    {kStaticImage, bitmap::kKeyBezel, {0, 0}, {}, {}, &startGauge, nullptr, KeySwitchParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement KeySwitchBase = StaticImage(
+    Base(kStaticImage, bitmap::kKeyBezel, {0, 0}, &startGauge, KeySwitchParts, nullptr, drawflags::kBlackTransparent));
 static Element* KeySwitchElements[] = {&KeySwitchBase.base, nullptr};
 
 static const MouseRect KeySwitchMouse[] = {

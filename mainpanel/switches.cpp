@@ -12,37 +12,41 @@ static ModuleVar AlternatorVar = Token(tokenvar::kAlternatorSwitch);  // value 0
 
 static double GAUGE_CALL BatAltFrame(Element* element);
 
-static const FailureRecord LampFailures[] = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}};
+static const FailureRecord LampFailures[] = {
+    Failure(failurekey::kElectrical, failureaction::kCover),
+    Failure(failurekey::kAvionicsBus, failureaction::kCover),
+    kEndFailures,
+};
 
 // ---------------------------------------------------------------------------
 // Switch: the row of rockers, the panel lights wheel and the strobe toggle
 
-static IconElement BatAltRocker = {
-    {kIcon, bitmap::kBatAltRocker, kBatAltRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    kNoToken, 0, 4, BatAltFrame};  // frames: both off, BAT on, ALT on, both on
-static IconElement FuelPumpRocker = {
-    {kIcon, bitmap::kFuelPumpRocker, kFuelPumpRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kFuelPump), 0, 2, nullptr};  // frame 0 off, 1 on, for every switch below
-static IconElement LandingLightRocker = {
-    {kIcon, bitmap::kLandingRocker, kLandingRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kLandingLights), 0, 2, nullptr};
-static IconElement AntiCollisionRocker = {
-    {kIcon, bitmap::kAntiCollRocker, kAntiCollRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kBeaconLights), 0, 2, nullptr};
-static IconElement PitotHeatRocker = {
-    {kIcon, bitmap::kPitotRocker, kPitotRockerAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kPitotHeat), 0, 2, nullptr};
-static IconElement PanelLightsWheel = {
-    {kIcon, bitmap::kPanelWheel, kPanelWheelAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kPanelLights), 0, 2, nullptr};  // mark low when off, high when on
-static IconElement StrobeToggle = {
-    {kIcon, bitmap::kStrobeToggle, kStrobeToggleAt, {}, {}, &SwitchGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kStrobeLights), 0, 2, nullptr};  // lever down when off, up when on
+static IconElement BatAltRocker = Icon(
+    Base(kIcon, bitmap::kBatAltRocker, kBatAltRockerAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kNone, 0, 4, BatAltFrame);  // frames: both off, BAT on, ALT on, both on
+static IconElement FuelPumpRocker = Icon(
+    Base(kIcon, bitmap::kFuelPumpRocker, kFuelPumpRockerAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kFuelPump, 0, 2, nullptr);  // frame 0 off, 1 on, for every switch below
+static IconElement LandingLightRocker = Icon(
+    Base(kIcon, bitmap::kLandingRocker, kLandingRockerAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kLandingLights, 0, 2, nullptr);
+static IconElement AntiCollisionRocker = Icon(
+    Base(kIcon, bitmap::kAntiCollRocker, kAntiCollRockerAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kBeaconLights, 0, 2, nullptr);
+static IconElement PitotHeatRocker = Icon(
+    Base(kIcon, bitmap::kPitotRocker, kPitotRockerAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kPitotHeat, 0, 2, nullptr);
+static IconElement PanelLightsWheel = Icon(
+    Base(kIcon, bitmap::kPanelWheel, kPanelWheelAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kPanelLights, 0, 2, nullptr);  // mark low when off, high when on
+static IconElement StrobeToggle = Icon(
+    Base(kIcon, bitmap::kStrobeToggle, kStrobeToggleAt, &SwitchGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kStrobeLights, 0, 2, nullptr);  // lever down when off, up when on
 static Element* SwitchParts[] = {&BatAltRocker.base,     &FuelPumpRocker.base,  &LandingLightRocker.base,
                                  &AntiCollisionRocker.base, &PitotHeatRocker.base, &PanelLightsWheel.base,
                                  &StrobeToggle.base,     nullptr};
-static StaticImageElement SwitchBase = {
-    {kStaticImage, bitmap::kSwitchPanel, {0, 0}, {}, {}, &SwitchGauge, nullptr, SwitchParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement SwitchBase = StaticImage(
+    Base(kStaticImage, bitmap::kSwitchPanel, {0, 0}, &SwitchGauge, SwitchParts, nullptr, drawflags::kBlackTransparent));
 static Element* SwitchElements[] = {&SwitchBase.base, nullptr};
 
 // Each switch has its own area for its help text. The BAT and ALT areas
@@ -87,12 +91,12 @@ static double GAUGE_CALL BatAltFrame(Element*) {
 // ---------------------------------------------------------------------------
 // SWavionics and swnavlight: a large toggle each over a see-through base
 
-static IconElement AvionicsToggle = {
-    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kAvionicsMaster), 0, 2, nullptr};  // frames: down (off), up (on)
+static IconElement AvionicsToggle = Icon(
+    Base(kIcon, bitmap::kToggle, {0, 0}, &SWavionicsGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kAvionicsMaster, 0, 2, nullptr);  // frames: down (off), up (on)
 static Element* AvionicsParts[] = {&AvionicsToggle.base, nullptr};
-static StaticImageElement AvionicsBase = {
-    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &SWavionicsGauge, nullptr, AvionicsParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement AvionicsBase = StaticImage(
+    Base(kStaticImage, bitmap::kToggleBase, {0, 0}, &SWavionicsGauge, AvionicsParts, nullptr, drawflags::kBlackTransparent));
 static Element* AvionicsElements[] = {&AvionicsBase.base, nullptr};
 
 static const MouseRect AvionicsMouse[] = {
@@ -103,12 +107,12 @@ static const MouseRect AvionicsMouse[] = {
 };
 GaugeHeader SWavionicsGauge = MakeGauge("SWavionics", AvionicsElements, 50, AvionicsMouse);
 
-static IconElement NavLightToggle = {
-    {kIcon, bitmap::kToggle, {0, 0}, {}, {}, &swnavlightGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kNavLights), 0, 2, nullptr};  // frames: down (off), up (on)
+static IconElement NavLightToggle = Icon(
+    Base(kIcon, bitmap::kToggle, {0, 0}, &swnavlightGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kNavLights, 0, 2, nullptr);  // frames: down (off), up (on)
 static Element* NavLightParts[] = {&NavLightToggle.base, nullptr};
-static StaticImageElement NavLightBase = {
-    {kStaticImage, bitmap::kToggleBase, {0, 0}, {}, {}, &swnavlightGauge, nullptr, NavLightParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement NavLightBase = StaticImage(
+    Base(kStaticImage, bitmap::kToggleBase, {0, 0}, &swnavlightGauge, NavLightParts, nullptr, drawflags::kBlackTransparent));
 static Element* NavLightElements[] = {&NavLightBase.base, nullptr};
 
 static const MouseRect NavLightMouse[] = {
@@ -122,12 +126,12 @@ GaugeHeader swnavlightGauge = MakeGauge("swnavlight", NavLightElements, 30, NavL
 // ---------------------------------------------------------------------------
 // swgpsnav: the N cap underneath, covered by the G cap when GPS drives
 
-static IconElement NavGpsKey = {
-    {kIcon, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, nullptr, nullptr, 0x3, 0, 0},
-    Token(tokenvar::kGpsDrivesNav), 0, 2, nullptr};  // frames: N, G
+static IconElement NavGpsKey = Icon(
+    Base(kIcon, bitmap::kNavGpsKey, {0, 0}, &swgpsnavGauge, nullptr, nullptr, drawflags::kPanelPart),
+    tokenvar::kGpsDrivesNav, 0, 2, nullptr);  // frames: N, G
 static Element* NavGpsParts[] = {&NavGpsKey.base, nullptr};
-static StaticImageElement NavGpsBase = {
-    {kStaticImage, bitmap::kNavGpsKey, {0, 0}, {}, {}, &swgpsnavGauge, nullptr, NavGpsParts, nullptr, 0x1, 0, 0}};
+static StaticImageElement NavGpsBase = StaticImage(
+    Base(kStaticImage, bitmap::kNavGpsKey, {0, 0}, &swgpsnavGauge, NavGpsParts, nullptr, drawflags::kBlackTransparent));
 static Element* NavGpsElements[] = {&NavGpsBase.base, nullptr};
 
 static const MouseRect NavGpsMouse[] = {
@@ -141,18 +145,18 @@ GaugeHeader swgpsnavGauge = MakeGauge("swgpsnav", NavGpsElements, 30, NavGpsMous
 // ---------------------------------------------------------------------------
 // Warning: three lit caps over the unlit strip; a lamp lights at 1
 
-static IconElement VacuumLamp = {
-    {kIcon, bitmap::kVacLamp, kVacLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(tokenvar::kLowVacuumWarning), 0, 1, VarMinusOne};  // VAC
-static IconElement AlternatorLamp = {
-    {kIcon, bitmap::kAltLamp, kAltLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(tokenvar::kLowVoltageWarning), 0, 1, VarMinusOne};  // ALT
-static IconElement OilLamp = {
-    {kIcon, bitmap::kOilLamp, kOilLampAt, {}, {}, &WarningGauge, nullptr, nullptr, LampFailures, 0x7, 0, 0},
-    Token(tokenvar::kLowOilPressureWarning), 0, 1, VarMinusOne};  // OIL
+static IconElement VacuumLamp = Icon(
+    Base(kIcon, bitmap::kVacLamp, kVacLampAt, &WarningGauge, nullptr, LampFailures, drawflags::kLitDisplay),
+    tokenvar::kLowVacuumWarning, 0, 1, VarMinusOne);  // VAC
+static IconElement AlternatorLamp = Icon(
+    Base(kIcon, bitmap::kAltLamp, kAltLampAt, &WarningGauge, nullptr, LampFailures, drawflags::kLitDisplay),
+    tokenvar::kLowVoltageWarning, 0, 1, VarMinusOne);  // ALT
+static IconElement OilLamp = Icon(
+    Base(kIcon, bitmap::kOilLamp, kOilLampAt, &WarningGauge, nullptr, LampFailures, drawflags::kLitDisplay),
+    tokenvar::kLowOilPressureWarning, 0, 1, VarMinusOne);  // OIL
 static Element* WarningLamps[] = {&VacuumLamp.base, &AlternatorLamp.base, &OilLamp.base, nullptr};
-static StaticImageElement WarningBase = {
-    {kStaticImage, bitmap::kWarningStrip, {0, 0}, {}, {}, &WarningGauge, nullptr, WarningLamps, nullptr, 0x3, 0, 0}};
+static StaticImageElement WarningBase = StaticImage(
+    Base(kStaticImage, bitmap::kWarningStrip, {0, 0}, &WarningGauge, WarningLamps, nullptr, drawflags::kPanelPart));
 static Element* WarningElements[] = {&WarningBase.base, nullptr};
 
 static const MouseRect WarningMouse[] = {

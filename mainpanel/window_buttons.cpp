@@ -19,8 +19,8 @@ int32_t GAUGE_CALL ToggleWindowClick(MousePoint, uint32_t) {
 // only the all-black hot spot picture is shared.
 template <GaugeHeader& Gauge, MouseHandler Click>
 struct WindowButton {
-  static inline StaticImageElement base = {
-      {kStaticImage, bitmap::kWindowButton, {0, 0}, {}, {}, &Gauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};  // draws nothing
+  static inline StaticImageElement base = StaticImage(
+      Base(kStaticImage, bitmap::kWindowButton, {0, 0}, &Gauge, nullptr, nullptr, drawflags::kBlackTransparent));  // draws nothing
   static inline Element* elements[] = {&base.base, nullptr};
   static inline const MouseRect mouse[] = {
       Parent(kWholeGauge, 0),

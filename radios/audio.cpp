@@ -21,7 +21,7 @@ struct AudioRecords {
 
 // A switch flipped up: one frame over the switch drawn at rest on the face.
 constexpr IconElement800 FlippedUp(const AudioSwitch& sw, uint32_t var, const FailureRecord* failures) {
-  return Icon(Base(kIcon, kSwitchBitmap, sw.at, &RadioAudioGauge, nullptr, failures, 0x7), var, 1, VarMinusOne);
+  return Icon(Base(kIcon, kSwitchBitmap, sw.at, &RadioAudioGauge, nullptr, failures, drawflags::kLitDisplay), var, 1, VarMinusOne);
 }
 // The click zone lies exactly over the switch.
 constexpr MouseRect SwitchZone(const AudioSwitch& sw, uint32_t key_event) {
@@ -31,12 +31,12 @@ constexpr MouseRect SwitchZone(const AudioSwitch& sw, uint32_t key_event) {
 // The element list holds the DME switch before the ADF switch, although
 // the ADF switch sits to its left; the click list has ADF last.
 constinit AudioRecords Audio = {
-    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, 0x1)},
+    .face = StaticImage(Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAudioGauge, Audio.face_children, nullptr, drawflags::kBlackTransparent)),
     .face_children = {&Audio.markers.icon.base, &Audio.com1.icon.base, &Audio.com2.icon.base,
                       &Audio.nav1.icon.base, &Audio.nav2.icon.base, &Audio.dme.icon.base,
                       &Audio.adf.icon.base, &Audio.mkr.icon.base, nullptr},
     // Marker variable 1, 2, 3 lights the blue, amber (M), white (I) lamp: the three bitmaps from kBlueLampBitmap.
-    .markers = Icon(Base(kIcon, kBlueLampBitmap, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, 0x7),
+    .markers = Icon(Base(kIcon, kBlueLampBitmap, Corner(kLamps), &RadioAudioGauge, nullptr, Audio.failures, drawflags::kLitDisplay),
                     tokenvar::kMarkerBeacon, 3, VarMinusOne),
     .com1 = FlippedUp(kCom1, tokenvar::kAudioCom1, Audio.failures),
     .com2 = FlippedUp(kCom2, tokenvar::kAudioCom2, Audio.failures),
@@ -45,7 +45,9 @@ constinit AudioRecords Audio = {
     .dme = FlippedUp(kDme, tokenvar::kAudioDme, Audio.failures),
     .adf = FlippedUp(kAdf, tokenvar::kAudioAdf, Audio.failures),
     .mkr = FlippedUp(kMkr, tokenvar::kAudioMarker, Audio.failures),
-    .failures = {{failurekey::kElectrical, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
+    .failures = {Failure(failurekey::kElectrical, failureaction::kHide),
+                 Failure(failurekey::kAvionicsBus, failureaction::kHide),
+                 kEndFailures},
     .top = {&Audio.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),

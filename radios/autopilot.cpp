@@ -28,7 +28,7 @@ struct AutopilotRecords {
 };
 
 constexpr Element LitButton(const ModeButton& b, GaugeHeader* gauge, const FailureRecord* failures) {
-  return Base(kIcon, b.lit_bitmap, Corner(b.icon), gauge, nullptr, failures, 0x7);
+  return Base(kIcon, b.lit_bitmap, Corner(b.icon), gauge, nullptr, failures, drawflags::kLitDisplay);
 }
 // A mode button's help area and the press zone inside it.
 constexpr MouseRect ButtonArea(const ModeButton& b, uint32_t help_id) {
@@ -36,7 +36,7 @@ constexpr MouseRect ButtonArea(const ModeButton& b, uint32_t help_id) {
 }
 
 constinit AutopilotRecords Ap = {
-    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, 0x1)},
+    .face = StaticImage(Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioAPGauge, Ap.face_children, nullptr, drawflags::kBlackTransparent)),
     .face_children = {&Ap.ap.icon.base, &Ap.hdg.icon.base, &Ap.nav.icon.base, &Ap.apr.icon.base,
                       &Ap.rev.icon.base, &Ap.alt.icon.base, &Ap.heading.base, &Ap.lateral.base,
                       &Ap.altitude.base, &Ap.vertical_speed.base, nullptr},
@@ -46,17 +46,19 @@ constinit AutopilotRecords Ap = {
     .apr = Icon(LitButton(kApr, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotApproachHold, 1, VarMinusOne),    // lit APR button
     .rev = Icon(LitButton(kRev, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotBackCourseHold, 1, VarMinusOne),  // lit REV button
     .alt = Icon(LitButton(kAlt, &RadioAPGauge, Ap.failures), tokenvar::kAutopilotAltitudeHold, 1, VarMinusOne),    // lit ALT button
-    .heading = Text(Base(kString, -1, Corner(kHeadingText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x2),
+    .heading = Text(Base(kString, -1, Corner(kHeadingText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0x2),
                     tokenvar::kAutopilotHeadingHold, 0, 0, SizeOf(kHeadingText), 3, nullptr, ApHeadingModeText),  // lower left
-    .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
+    .lateral = Text(Base(kString, -1, Corner(kLateralText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText),
                     tokenvar::kAutopilotNavHold, tokenvar::kAutopilotApproachHold, tokenvar::kAutopilotBackCourseHold,
                     SizeOf(kLateralText), 3, nullptr, ApLateralModeText),  // upper left
-    .altitude = Text(Base(kString, -1, Corner(kAltitudeText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0x1),
+    .altitude = Text(Base(kString, -1, Corner(kAltitudeText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText, 0x1),
                      tokenvar::kAutopilotSelectedAltitude, 0, 0, SizeOf(kAltitudeText), 9, nullptr, ApAltitudeText),  // upper right
-    .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, 0x6, 0),
+    .vertical_speed = Text(Base(kString, -1, Corner(kVerticalSpeedText), &RadioAPGauge, nullptr, Ap.failures, drawflags::kDisplayText),
                            tokenvar::kAutopilotSelectedVerticalSpeed, 0, 0, SizeOf(kVerticalSpeedText), 9, nullptr,
                            ApVerticalSpeedText),  // lower right
-    .failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {0, 0, 0}},
+    .failures = {Failure(failurekey::kElectrical, failureaction::kCover),
+                 Failure(failurekey::kAvionicsBus, failureaction::kCover),
+                 kEndFailures},
     .top = {&Ap.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, 0),

@@ -56,13 +56,19 @@ struct ComNavRecords {
 constexpr ComNavRecords MakeComNav(ComNavRecords* self, const ComNavPair& p) {
   using namespace comnav;
   return {
-      .com_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kComRadios, 0, 0}, {0, 0, 0}},
-      .nav_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {p.nav_failure_key, 0, 0}, {0, 0, 0}},
-      .face = {Base(kStaticImage, p.face, {0, 0}, p.gauge, self->face_children, nullptr, 0x1)},
+      .com_failures = {Failure(failurekey::kElectrical, failureaction::kCover),
+                       Failure(failurekey::kAvionicsBus, failureaction::kCover),
+                       Failure(failurekey::kComRadios, failureaction::kFreeze),
+                       kEndFailures},
+      .nav_failures = {Failure(failurekey::kElectrical, failureaction::kCover),
+                       Failure(failurekey::kAvionicsBus, failureaction::kCover),
+                       Failure(p.nav_failure_key, failureaction::kFreeze),
+                       kEndFailures},
+      .face = StaticImage(Base(kStaticImage, p.face, {0, 0}, p.gauge, self->face_children, nullptr, drawflags::kBlackTransparent)),
       .face_children = {&self->com.base, &self->nav.base, nullptr},
-      .com = Text(Base(kString, -1, kComText, p.gauge, nullptr, self->com_failures, 0x7),
+      .com = Text(Base(kString, -1, kComText, p.gauge, nullptr, self->com_failures, drawflags::kLitDisplay),
                   p.com_var, 0, 0, kTextBox, 6, kComHighlights, FormatRadioFrequency),
-      .nav = Text(Base(kString, -1, kNavText, p.gauge, nullptr, self->nav_failures, 0x7),
+      .nav = Text(Base(kString, -1, kNavText, p.gauge, nullptr, self->nav_failures, drawflags::kLitDisplay),
                   p.nav_var, 0, 0, kTextBox, 6, kNavHighlights, FormatRadioFrequency),
       .top = {&self->face.base, nullptr},
       .mouse = {

@@ -40,19 +40,22 @@ struct DmeRecords {
 };
 
 constinit DmeRecords Dme = {
-    .face = {Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, 0x1)},
+    .face = StaticImage(Base(kStaticImage, kFaceBitmap, {0, 0}, &RadioDMEGauge, Dme.face_children, nullptr, drawflags::kBlackTransparent)),
     .face_children = {&Dme.power.icon.base, &Dme.source.icon.base, nullptr},
-    .power = Icon(Base(kIcon, kPowerOffBitmap, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, 0x4001),
+    .power = Icon(Base(kIcon, kPowerOffBitmap, Corner(kPowerSwitch), &RadioDMEGauge, nullptr, nullptr, drawflags::kInstrumentFace),
                   0, 2, DmePowerFrame),      // frame 0 at OFF, 1 on
-    .source = Icon(Base(kIcon, kSourceR1Bitmap, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, 0x4001),
+    .source = Icon(Base(kIcon, kSourceR1Bitmap, Corner(kSourceSelector), &RadioDMEGauge, Dme.source_children, nullptr, drawflags::kInstrumentFace),
                    0, 2, DmeSourceFrame),    // frame 0 lever up to R1, 1 down to R2
     .source_children = {&Dme.distance.base, nullptr},
-    .distance = Text(Base(kString, -1, Corner(kDistanceText), &RadioDMEGauge, Dme.distance_children, Dme.text_failures, 0x7),
+    .distance = Text(Base(kString, -1, Corner(kDistanceText), &RadioDMEGauge, Dme.distance_children, Dme.text_failures, drawflags::kLitDisplay),
                      tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput, SizeOf(kDistanceText), 8, nullptr, DmeDistanceText),
     .distance_children = {&Dme.speed.base, nullptr},
-    .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, 0x7),
+    .speed = Text(Base(kString, -1, Corner(kSpeedText), &RadioDMEGauge, nullptr, Dme.text_failures, drawflags::kLitDisplay),
                   tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput, SizeOf(kSpeedText), 7, nullptr, DmeSpeedText),
-    .text_failures = {{failurekey::kElectrical, 3, 0}, {failurekey::kAvionicsBus, 3, 0}, {failurekey::kDme, 0, 0}, {0, 0, 0}},
+    .text_failures = {Failure(failurekey::kElectrical, failureaction::kCover),
+                      Failure(failurekey::kAvionicsBus, failureaction::kCover),
+                      Failure(failurekey::kDme, failureaction::kFreeze),
+                      kEndFailures},
     .top = {&Dme.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kDme),

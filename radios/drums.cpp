@@ -40,25 +40,27 @@ struct TransponderRecords {
 };
 
 constinit TransponderRecords Trans = {
-    .face = {Base(kStaticImage, transponder::kFaceBitmap, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, 0x3)},
+    .face = StaticImage(Base(kStaticImage, transponder::kFaceBitmap, {0, 0}, &RadioTransGauge, Trans.face_children, nullptr, drawflags::kPanelPart)),
     .face_children = {&Trans.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, transponder::kDrums[0], &RadioTransGauge,
-                       Trans.units_children, nullptr, 0x3),
+                       Trans.units_children, nullptr, drawflags::kPanelPart),
                   tokenvar::kTransponderCode, DrumDigit0),  // units digit
     .units_children = {&Trans.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, transponder::kDrums[1], &RadioTransGauge,
-                      Trans.tens_children, Trans.upper_failures, 0x3),
+                      Trans.tens_children, Trans.upper_failures, drawflags::kPanelPart),
                  tokenvar::kTransponderCode, DrumDigit1),  // tens digit
     .tens_children = {&Trans.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, transponder::kDrums[2], &RadioTransGauge,
-                          Trans.hundreds_children, Trans.upper_failures, 0x3),
+                          Trans.hundreds_children, Trans.upper_failures, drawflags::kPanelPart),
                      tokenvar::kTransponderCode, DrumDigit2),  // hundreds digit
     .hundreds_children = {&Trans.thousands.base, nullptr},
     .thousands = Drum(Base(kMovingImage, kStrip, transponder::kDrums[3], &RadioTransGauge,
-                           nullptr, Trans.upper_failures, 0x3),
+                           nullptr, Trans.upper_failures, drawflags::kPanelPart),
                       tokenvar::kTransponderCode, DrumDigit3),  // thousands digit
     // The units drum has no failure list; the three upper drums share this one.
-    .upper_failures = {{failurekey::kElectrical, 0, 0}, {failurekey::kTransponder, 0, 0}, {0, 0, 0}},
+    .upper_failures = {Failure(failurekey::kElectrical, failureaction::kFreeze),
+                       Failure(failurekey::kTransponder, failureaction::kFreeze),
+                       kEndFailures},
     .top = {&Trans.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kTransponder),
@@ -85,20 +87,22 @@ struct AdfRecords {
 };
 
 constinit AdfRecords Adf = {
-    .face = {Base(kStaticImage, adf::kFaceBitmap, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, 0x3)},
+    .face = StaticImage(Base(kStaticImage, adf::kFaceBitmap, {0, 0}, &RadioAdfGauge, Adf.face_children, nullptr, drawflags::kPanelPart)),
     .face_children = {&Adf.units.base, nullptr},
     .units = Drum(Base(kMovingImage, kStrip, adf::kDrums[0], &RadioAdfGauge, Adf.units_children,
-                       Adf.failures, 0x3),
+                       Adf.failures, drawflags::kPanelPart),
                   tokenvar::kAdfFrequency, DrumDigit0),  // units digit
     .units_children = {&Adf.tens.base, nullptr},
     .tens = Drum(Base(kMovingImage, kStrip, adf::kDrums[1], &RadioAdfGauge, Adf.tens_children,
-                      Adf.failures, 0x3),
+                      Adf.failures, drawflags::kPanelPart),
                  tokenvar::kAdfFrequency, DrumDigit1),  // tens digit
     .tens_children = {&Adf.hundreds.base, nullptr},
     .hundreds = Drum(Base(kMovingImage, kStrip, adf::kDrums[2], &RadioAdfGauge, nullptr,
-                          Adf.failures, 0x3),
+                          Adf.failures, drawflags::kPanelPart),
                      tokenvar::kAdfFrequency, DrumDigit2),  // hundreds digit
-    .failures = {{failurekey::kElectrical, 2, 0}, {failurekey::kAvionicsBus, 2, 0}, {0, 0, 0}},
+    .failures = {Failure(failurekey::kElectrical, failureaction::kHide),
+                 Failure(failurekey::kAvionicsBus, failureaction::kHide),
+                 kEndFailures},
     .top = {&Adf.face.base, nullptr},
     .mouse = {
         Parent(kWholeGauge, helpid::kAdf),

@@ -10,9 +10,7 @@
 
 namespace radios {
 
-struct Pos {
-  int32_t x, y;
-};
+using Pos = Point32;
 struct Size {
   int32_t w, h;
 };

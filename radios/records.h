@@ -1,23 +1,12 @@
-// Element builders of Radios. With the framework's mouse rectangle and
-// header builders they keep each gauge file a list of rows: one call per
-// element, with the numbers that differ from row to row written out and the
-// parameters every radio shares (the amber "Quartz" text, zero host fields)
-// said once here.
+// Element builders of Radios, on top of the framework's: the parameters
+// every radio shares (the amber "Quartz" text, icons of switch mode 0, the
+// digit drum's travel) said once here.
 #pragma once
 
 #include "gauges.h"
 #include "layout.h"
 
 namespace radios {
-
-// The parameters common to every element kind; the host's working fields
-// stay zero.
-constexpr Element Base(uint32_t kind, int32_t bitmap, Pos at, GaugeHeader* gauge,
-                       Element** children, const FailureRecord* failures, uint32_t draw_flags,
-                       uint32_t special_flags = 0) {
-  return {kind,    bitmap,  {at.x, at.y}, {0, 0},     {0, 0},        gauge,
-          nullptr, children, failures,    draw_flags, special_flags, 0};
-}
 
 // Every text of Radios is drawn alike: amber on black in the "Quartz"
 // face, normal weight, default charset, centred on one line.
@@ -45,15 +34,14 @@ constexpr StringElement Text(Element base, uint32_t var1, uint32_t var2, uint32_
   return s;
 }
 
-// Icons of this module use switch mode 0 and the later record generation,
-// whose trailing fields stay zero.
+// Icons of this module use switch mode 0 and the later record generation.
 constexpr IconElement800 Icon(Element base, uint32_t var, uint32_t frames, ValueCallback callback) {
-  return {{base, Token(var), 0, frames, callback}, {0, 0, 0, 0}};
+  return Icon800(base, var, 0, frames, callback);
 }
 
 // A digit drum: the strip moves vertically only, over the values 0 to 9.
 constexpr MovingImageElement Drum(Element base, uint32_t var, ValueCallback digit) {
-  return {base, kNoToken, 0.0, 0.0, Token(var), 0.0, 9.0, nullptr, digit};
+  return MovingImage(base, {}, {.var = var, .min = 0.0, .max = 9.0, .value = digit});
 }
 
 // Every radio is 200 mm wide by default and has no gauge callback.

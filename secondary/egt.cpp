@@ -11,20 +11,24 @@ extern StaticImageElement EgtHubCover;
 Element* EgtFaceChildren[]   = {&EgtNeedle.base, nullptr};
 Element* EgtNeedleChildren[] = {&EgtHubCover.base, nullptr};
 
-const FailureRecord EgtNeedleFailures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kEngine, 2, 0}, {0, 0, 0}};
+const FailureRecord EgtNeedleFailures[] = {
+    Failure(failurekey::kElectrical, failureaction::kHide),
+    Failure(failurekey::kEngine, failureaction::kHide),
+    kEndFailures,
+};
 
 double GAUGE_CALL EgtValue(Element* element);
 
 // depth 0: face, arc of marks at 25 °F per division
-StaticImageElement EgtFace = {
-    {kStaticImage, bitmap::kEgtFace, {0, 0}, {}, {}, &EgtGauge, nullptr, EgtFaceChildren, nullptr, 0x4001, 0, 0}};
+StaticImageElement EgtFace = StaticImage(
+    Base(kStaticImage, bitmap::kEgtFace, {0, 0}, &EgtGauge, EgtFaceChildren, nullptr, drawflags::kInstrumentFace));
 // depth 1: needle
-NeedleElement EgtNeedle = {
-    {kNeedle, bitmap::kEgtNeedle, kEgtPivot, {}, kEgtNeedleHub, &EgtGauge, nullptr, EgtNeedleChildren, EgtNeedleFailures, 0x4003, 0, 0},
-    Token(tokenvar::kExhaustGasTemperature), EgtScale, Entries(EgtScale), 6, EgtValue};
+NeedleElement EgtNeedle = Needle(
+    Base(kNeedle, bitmap::kEgtNeedle, kEgtPivot, &EgtGauge, EgtNeedleChildren, EgtNeedleFailures, drawflags::kInstrumentPart),
+    kEgtNeedleHub, tokenvar::kExhaustGasTemperature, EgtScale, Entries(EgtScale), 6, EgtValue);
 // depth 2: cover over the needle's hub, with the fixed red reference line
-StaticImageElement EgtHubCover = {
-    {kStaticImage, bitmap::kEgtHubCover, {0, 0}, {}, {}, &EgtGauge, nullptr, nullptr, nullptr, 0x4003, 0, 0}};
+StaticImageElement EgtHubCover = StaticImage(
+    Base(kStaticImage, bitmap::kEgtHubCover, {0, 0}, &EgtGauge, nullptr, nullptr, drawflags::kInstrumentPart));
 
 Element* EgtElements[] = {&EgtFace.base, nullptr};
 

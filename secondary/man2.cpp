@@ -17,16 +17,16 @@ Element* Man2FaceChildren[] = {&Man2Needle.base, nullptr};
 double GAUGE_CALL Man2PressureValue(Element* element);
 
 // depth 0: all-black base, invisible
-StaticImageElement Man2Base = {
-    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2BaseChildren, nullptr, 0x4001, 0, 0}};
+StaticImageElement Man2Base = StaticImage(
+    Base(kStaticImage, bitmap::kBlackBase, {0, 0}, &Man2Gauge, Man2BaseChildren, nullptr, drawflags::kInstrumentFace));
 // depth 1: face, 10 to 35 inches of mercury
-IconElement Man2Face = {
-    {kIcon, bitmap::kManifoldFace, {0, 0}, {}, {}, &Man2Gauge, nullptr, Man2FaceChildren, nullptr, 0x4083, 0, 0},
-    kNoToken, 0, 1, nullptr};
+IconElement Man2Face = Icon(
+    Base(kIcon, bitmap::kManifoldFace, {0, 0}, &Man2Gauge, Man2FaceChildren, nullptr, drawflags::kInstrumentPart | drawflags::kSmooth),
+    tokenvar::kNone, 0, 1, nullptr);
 // depth 2: needle, the same picture as the tachometer's
-NeedleElement Man2Needle = {
-    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Man2Gauge, nullptr, nullptr, nullptr, 0x4003, 0, 0},
-    Token(tokenvar::kManifoldPressure), ManifoldScale, Entries(ManifoldScale), 6, Man2PressureValue};
+NeedleElement Man2Needle = Needle(
+    Base(kNeedle, bitmap::kDialNeedle, kDialPivot, &Man2Gauge, nullptr, nullptr, drawflags::kInstrumentPart),
+    kDialNeedleHub, tokenvar::kManifoldPressure, ManifoldScale, Entries(ManifoldScale), 6, Man2PressureValue);
 
 Element* Man2Elements[] = {&Man2Base.base, nullptr};
 
@@ -50,18 +50,18 @@ const MouseRect Man2Mouse[] = {
     kEndList,
 };
 
-// The click only records the choice; the next service id 6 shows it.
+// The click only records the choice; the next gaugeservice::kUpdate shows it.
 int32_t GAUGE_CALL Man2SwitchDisplay(MousePoint, uint32_t) {
   ManifoldShown = 1 - ManifoldShown;
   return 0;
 }
 
-// On service id 6 face and needle (depths 1 and 2) follow ManifoldShown.
+// On gaugeservice::kUpdate face and needle (depths 1 and 2) follow ManifoldShown.
 void GAUGE_CALL Man2GaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
-  if (service_id != 6) return;
+  if (service_id != gaugeservice::kUpdate) return;
   Element* top = gauge->elements[0];
   auto apply = ManifoldShown ? ClearChainElementFlags : SetChainElementFlags;
-  for (uint32_t depth = 1; depth <= 2; ++depth) apply(top, depth, kHidden);
+  for (uint32_t depth = 1; depth <= 2; ++depth) apply(top, depth, drawflags::kHidden);
 }
 
 }  // namespace

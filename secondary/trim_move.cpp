@@ -23,12 +23,12 @@ Element* TrimBaseChildren[] = {&TrimWheel.base, nullptr};
 double GAUGE_CALL TrimWheelFrame(Element*);
 
 // depth 0: all-black base, invisible
-StaticImageElement TrimBase = {
-    {kStaticImage, bitmap::kTrimBase, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, TrimBaseChildren, nullptr, 0x1, 0, 0}};
+StaticImageElement TrimBase = StaticImage(
+    Base(kStaticImage, bitmap::kTrimBase, {0, 0}, &TrimMoveGauge, TrimBaseChildren, nullptr, drawflags::kBlackTransparent));
 // depth 1: the wheel's ridged edge, frame n is bitmap::kTrimWheelEdge + n
-IconElement TrimWheel = {
-    {kIcon, bitmap::kTrimWheelEdge, {0, 0}, {}, {}, &TrimMoveGauge, nullptr, nullptr, nullptr, 0x1, 0, 0},
-    kNoToken, 0, 5, TrimWheelFrame};
+IconElement TrimWheel = Icon(
+    Base(kIcon, bitmap::kTrimWheelEdge, {0, 0}, &TrimMoveGauge, nullptr, nullptr, drawflags::kBlackTransparent),
+    tokenvar::kNone, 0, 5, TrimWheelFrame);
 
 Element* TrimMoveElements[] = {&TrimBase.base, nullptr};
 

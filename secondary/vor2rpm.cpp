@@ -29,44 +29,49 @@ Element* ObsCardChildren[]         = {&ToFromFlag.base, nullptr};
 Element* ToFromFlagChildren[]      = {&DeviationNeedle.base, nullptr};
 Element* DeviationNeedleChildren[] = {&CourseIndex.base, nullptr};
 
-const FailureRecord Nav2Failures[] = {{failurekey::kElectrical, 2, 0}, {failurekey::kNav2Receiver, 2, 0}, {0, 0, 0}};
+const FailureRecord Nav2Failures[] = {
+    Failure(failurekey::kElectrical, failureaction::kHide),
+    Failure(failurekey::kNav2Receiver, failureaction::kHide),
+    kEndFailures,
+};
 
 double GAUGE_CALL Vor2rpmRpmValue(Element* element);
 double GAUGE_CALL Vor2rpmToFromFrame(Element* element);
 
 // depth 0: all-black base, invisible
-StaticImageElement Vor2rpmBase = {
-    {kStaticImage, bitmap::kBlackBase, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, Vor2rpmBaseChildren, nullptr, 0x1, 0, 0}};
+StaticImageElement Vor2rpmBase = StaticImage(
+    Base(kStaticImage, bitmap::kBlackBase, {0, 0}, &Vor2rpmGauge, Vor2rpmBaseChildren, nullptr, drawflags::kBlackTransparent));
 // depth 1: tachometer face, 5 to 30 hundred RPM
-IconElement TachFace = {
-    {kIcon, bitmap::kTachometerFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, TachFaceChildren, nullptr, 0x4083, 0, 0},
-    kNoToken, 0, 1, nullptr};
+IconElement TachFace = Icon(
+    Base(kIcon, bitmap::kTachometerFace, {0, 0}, &Vor2rpmGauge, TachFaceChildren, nullptr, drawflags::kInstrumentPart | drawflags::kSmooth),
+    tokenvar::kNone, 0, 1, nullptr);
 // depth 2: tachometer needle
-NeedleElement TachNeedle = {
-    {kNeedle, bitmap::kDialNeedle, kDialPivot, {}, kDialNeedleHub, &Vor2rpmGauge, nullptr, TachNeedleChildren, nullptr, 0x4003, 0, 0},
-    Token(tokenvar::kEngineRpm), RpmScale, Entries(RpmScale), 6, Vor2rpmRpmValue};
+NeedleElement TachNeedle = Needle(
+    Base(kNeedle, bitmap::kDialNeedle, kDialPivot, &Vor2rpmGauge, TachNeedleChildren, nullptr, drawflags::kInstrumentPart),
+    kDialNeedleHub, tokenvar::kEngineRpm, RpmScale, Entries(RpmScale), 6, Vor2rpmRpmValue);
 // depth 3: VOR face: bezel, inner dial, arc of deviation dots
-IconElement VorFace = {
-    {kIcon, bitmap::kVorFace, {0, 0}, {}, {}, &Vor2rpmGauge, nullptr, VorFaceChildren, nullptr, 0x4003, 0, 0},
-    kNoToken, 0, 1, nullptr};
+IconElement VorFace = Icon(
+    Base(kIcon, bitmap::kVorFace, {0, 0}, &Vor2rpmGauge, VorFaceChildren, nullptr, drawflags::kInstrumentPart),
+    tokenvar::kNone, 0, 1, nullptr);
 // depth 4: OBS card turning behind the fixed inner dial (bitmap::kCardWindow)
-SpriteElement ObsCard = {
-    {kSprite, bitmap::kObsCard, kCardWindow, {}, kCardCentre, &Vor2rpmGauge, nullptr, ObsCardChildren, nullptr, 0x4081, 0, 0},
-    kNoToken, 0.0,                   // x: fixed
-    kNoToken, 0.0,                   // y: fixed
-    Token(tokenvar::kNav2Obs), 1.0,  // rotation: OBS course
-    kCardScale, kCardScale, nullptr, nullptr, nullptr};
+SpriteElement ObsCard = Sprite(
+    Base(kSprite, bitmap::kObsCard, kCardWindow, &Vor2rpmGauge, ObsCardChildren, nullptr, drawflags::kInstrumentFace | drawflags::kSmooth),
+    kCardCentre,
+    {},                                           // x: fixed
+    {},                                           // y: fixed
+    {.var = tokenvar::kNav2Obs, .scale = 1.0},    // rotation: OBS course
+    kCardScale);
 // depth 5: TO/FROM window, frames TO, FROM, OFF
-IconElement ToFromFlag = {
-    {kIcon, bitmap::kToFromFlag, kToFromWindow, {}, {}, &Vor2rpmGauge, nullptr, ToFromFlagChildren, Nav2Failures, 0x4003, 0, 0},
-    Token(tokenvar::kNav2ToFrom), 0, 3, Vor2rpmToFromFrame};
+IconElement ToFromFlag = Icon(
+    Base(kIcon, bitmap::kToFromFlag, kToFromWindow, &Vor2rpmGauge, ToFromFlagChildren, Nav2Failures, drawflags::kInstrumentPart),
+    tokenvar::kNav2ToFrom, 0, 3, Vor2rpmToFromFrame);
 // depth 6: deviation needle hanging from above the centre
-NeedleElement DeviationNeedle = {
-    {kNeedle, bitmap::kDeviationNeedle, kDeviationPivot, {}, kDeviationNeedleHub, &Vor2rpmGauge, nullptr, DeviationNeedleChildren, Nav2Failures, 0x4003, 0, 0},
-    Token(tokenvar::kNav2CdiDeviation), DeviationScale, Entries(DeviationScale), 6, nullptr};
+NeedleElement DeviationNeedle = Needle(
+    Base(kNeedle, bitmap::kDeviationNeedle, kDeviationPivot, &Vor2rpmGauge, DeviationNeedleChildren, Nav2Failures, drawflags::kInstrumentPart),
+    kDeviationNeedleHub, tokenvar::kNav2CdiDeviation, DeviationScale, Entries(DeviationScale), 6, nullptr);
 // depth 7: yellow course index, over the card and the needle's upper end
-StaticImageElement CourseIndex = {
-    {kStaticImage, bitmap::kCourseIndex, {141, 55}, {}, {}, &Vor2rpmGauge, nullptr, nullptr, nullptr, 0x4001, 0, 0}};
+StaticImageElement CourseIndex = StaticImage(
+    Base(kStaticImage, bitmap::kCourseIndex, {141, 55}, &Vor2rpmGauge, nullptr, nullptr, drawflags::kInstrumentFace));
 
 Element* Vor2rpmElements[] = {&Vor2rpmBase.base, nullptr};
 
@@ -102,21 +107,21 @@ const MouseRect Vor2rpmMouse[] = {
     kEndList,
 };
 
-// The click only records the choice; the next service id 6 shows it.
+// The click only records the choice; the next gaugeservice::kUpdate shows it.
 int32_t GAUGE_CALL Vor2rpmSwitchDisplay(MousePoint, uint32_t) {
   RpmSelected = 1 - RpmSelected;
   return 0;
 }
 
-// On service id 6 the hidden flag follows RpmSelected: depths 1 and 2 are
+// On gaugeservice::kUpdate the hidden flag follows RpmSelected: depths 1 and 2 are
 // the tachometer, 3 to 7 the VOR indicator. The base at depth 0 stays.
 void GAUGE_CALL Vor2rpmGaugeCallback(GaugeHeader* gauge, uint32_t service_id, uint32_t) {
-  if (service_id != 6) return;
+  if (service_id != gaugeservice::kUpdate) return;
   Element* top = gauge->elements[0];
   auto tachometer = RpmSelected ? ClearChainElementFlags : SetChainElementFlags;
   auto vor = RpmSelected ? SetChainElementFlags : ClearChainElementFlags;
-  for (uint32_t depth = 1; depth <= 2; ++depth) tachometer(top, depth, kHidden);
-  for (uint32_t depth = 3; depth <= 7; ++depth) vor(top, depth, kHidden);
+  for (uint32_t depth = 1; depth <= 2; ++depth) tachometer(top, depth, drawflags::kHidden);
+  for (uint32_t depth = 3; depth <= 7; ++depth) vor(top, depth, drawflags::kHidden);
 }
 
 }  // namespace

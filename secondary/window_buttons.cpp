@@ -8,11 +8,11 @@
 namespace {
 
 // magnifier with a plus sign
-StaticImageElement ToggleOpenBase = {
-    {kStaticImage, bitmap::kMagnifierPlus, {0, 0}, {}, {}, &ToggleOpenGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+StaticImageElement ToggleOpenBase = StaticImage(
+    Base(kStaticImage, bitmap::kMagnifierPlus, {0, 0}, &ToggleOpenGauge, nullptr, nullptr, drawflags::kBlackTransparent));
 // magnifier with a minus sign
-StaticImageElement ToggleCloseBase = {
-    {kStaticImage, bitmap::kMagnifierMinus, {0, 0}, {}, {}, &ToggleCloseGauge, nullptr, nullptr, nullptr, 0x1, 0, 0}};
+StaticImageElement ToggleCloseBase = StaticImage(
+    Base(kStaticImage, bitmap::kMagnifierMinus, {0, 0}, &ToggleCloseGauge, nullptr, nullptr, drawflags::kBlackTransparent));
 
 Element* ToggleOpenElements[]  = {&ToggleOpenBase.base, nullptr};
 Element* ToggleCloseElements[] = {&ToggleCloseBase.base, nullptr};

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "config/panel_config.h"
-#include "core/module.h"
+#include "core/loaded_module.h"
 #include "panel/panel.h"
 #include "support/test_host.h"
 

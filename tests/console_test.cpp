@@ -43,7 +43,7 @@ TEST(Console, LoadSetUpdateAndClickARadio) {
   EXPECT_EQ(com["kind"], "string");
   EXPECT_EQ(com["text"], "122.80");
   EXPECT_EQ(com["value"], 0x2280);
-  EXPECT_EQ(com["draw_flags"], 7);
+  EXPECT_EQ(com["draw_flags"], drawflags::kLitDisplay);
   EXPECT_EQ(com["hidden"], false);
   EXPECT_EQ(a[3]["hit"], "event");
   EXPECT_EQ(a[3]["cursor"], 1);
@@ -58,17 +58,17 @@ TEST(Console, HandlersWindowsAndServiceCalls) {
   const auto a = RunCommands({
       {{"load", ModulePath("Vantor3")}},
       {{"click", {{"gauge", "ToggleOpen"}, {"x", 10}, {"y", 10}}}},
-      {{"gauge_callback", {{"gauge", "Vor2rpm"}, {"service", 6}, {"arg", 0}}}},
-      {{"routine", {{"gauge", "Man2"}, {"n", 2}, {"arg", 4294967295u}}}},
-      {{"routine", {{"gauge", "Man2"}, {"n", 7}}}},
+      {{"gauge_callback", {{"gauge", "Vor2rpm"}, {"service", gaugeservice::kUpdate}, {"arg", 0}}}},
+      {{"routine", {{"gauge", "Man2"}, {"n", kRoutineSerial}, {"arg", 4294967295u}}}},
+      {{"routine", {{"gauge", "Man2"}, {"n", kRoutineRemove}}}},
   });
   ASSERT_EQ(a.size(), 5u);
   EXPECT_EQ(a[1]["hit"], "handler");
   EXPECT_EQ(a[1]["windows"], json({{"close", 0, 1}, {"open", 21, 1}}));
   EXPECT_EQ(a[1]["result"], 1);
   EXPECT_EQ(a[2]["service_calls"], json::array());
-  EXPECT_EQ(a[3]["service_calls"], json({{{"service", 2}, {"element", {"Vor2rpm", json::array()}}, {"arg", 4294967295u}}}));
-  EXPECT_EQ(a[4]["service_calls"][0]["service"], 8) << "routine 7 goes to element-list service 8";
+  EXPECT_EQ(a[3]["service_calls"], json({{{"service", kListSerial}, {"element", {"Vor2rpm", json::array()}}, {"arg", 4294967295u}}}));
+  EXPECT_EQ(a[4]["service_calls"][0]["service"], kListRemove) << "routine 7 goes to element-list service 8";
 }
 
 TEST(Console, ResetStartsModulesAfresh) {

@@ -36,7 +36,7 @@ class Hsi : public ::testing::Test {
   Element* At(int depth) const { return m.ElementAt("hsi", std::vector<int>(depth, 0)); }
   void Set(uint32_t id, double value) { m.sink().vars.Set(id, value); }
   double Value(int depth, const std::string& role = "") { return m.CallValue(At(depth), role); }
-  bool Hidden(int depth) const { return (At(depth)->draw_flags & kHidden) != 0; }
+  bool Hidden(int depth) const { return (At(depth)->draw_flags & drawflags::kHidden) != 0; }
 
   TestModule m{"Vantorhsi"};
 };
@@ -56,23 +56,32 @@ struct ChainRow {
 };
 
 using Failures = std::vector<std::pair<uint32_t, uint32_t>>;
-const Failures kTurning = {{11, 1}, {20, 1}};
-const Failures kNav = {{11, 1}, {14, 2}, {20, 1}, {21, 2}};
+const Failures kTurning = {{failurekey::kHeadingGyro, failureaction::kReadZero},
+                          {failurekey::kElectrical, failureaction::kReadZero}};
+const Failures kNav = {{failurekey::kHeadingGyro, failureaction::kReadZero},
+                       {failurekey::kNav1Receiver, failureaction::kHide},
+                       {failurekey::kElectrical, failureaction::kReadZero},
+                       {failurekey::kAvionicsBus, failureaction::kHide}};
+const Failures kGsFailures = {{failurekey::kNav1Receiver, failureaction::kHide},
+                              {failurekey::kElectrical, failureaction::kReadZero},
+                              {failurekey::kAvionicsBus, failureaction::kHide}};
+constexpr uint32_t kSmoothPart = drawflags::kInstrumentPart | drawflags::kSmooth;
+constexpr uint32_t kPart = drawflags::kInstrumentPart;
 
 const ChainRow kChain[kChainLength] = {
-    // kind        bitmap position  pivot       variable                           flags   failures                     callback
-    {kStaticImage, 272, {0, 0},     {0, 0},     0,                                 0x4083, {},                          false},
-    {kNeedle,      281, {178, 184}, {127, 127}, tokenvar::kGyroHeading,            0x4083, kTurning,                    true},
-    {kNeedle,      278, {178, 184}, {15, 130},  tokenvar::kHsiHeadingBug,          0x4083, kTurning,                    true},
-    {kNeedle,      280, {178, 184}, {87, 109},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
-    {kNeedle,      277, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
-    {kNeedle,      276, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              0x4083, kNav,                        true},
-    {kSprite,      288, {50, 62},   {178, 184}, tokenvar::kHsiCourse,              0x4083, kNav,                        true},
-    {kSlider,      279, {27, 176},  {0, 0},     tokenvar::kHsiGlideslopeDeviation, 0x4083, {{14, 2}, {20, 1}, {21, 2}}, true},
-    {kIcon,        290, {20, 129},  {0, 0},     tokenvar::kHsiGlideslopeFlag,      0x4083, {},                          true},
-    {kNeedle,      275, {319, 314}, {32, 32},   tokenvar::kAutopilotHeadingBug,    0x4083, {},                          false},
-    {kNeedle,      274, {40, 326},  {32, 32},   tokenvar::kNav1Obs,                0x4083, {},                          false},
-    {kNeedle,      292, {178, 184}, {-20, 70},  tokenvar::kNav1Obs,                0x4003, {},                          true},
+    // kind        bitmap position  pivot       variable                           flags        failures     callback
+    {kStaticImage, 272, {0, 0},     {0, 0},     0,                                 kSmoothPart, {},          false},
+    {kNeedle,      281, {178, 184}, {127, 127}, tokenvar::kGyroHeading,            kSmoothPart, kTurning,    true},
+    {kNeedle,      278, {178, 184}, {15, 130},  tokenvar::kHsiHeadingBug,          kSmoothPart, kTurning,    true},
+    {kNeedle,      280, {178, 184}, {87, 109},  tokenvar::kHsiCourse,              kSmoothPart, kNav,        true},
+    {kNeedle,      277, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              kSmoothPart, kNav,        true},
+    {kNeedle,      276, {178, 184}, {-20, 60},  tokenvar::kHsiCourse,              kSmoothPart, kNav,        true},
+    {kSprite,      288, {50, 62},   {178, 184}, tokenvar::kHsiCourse,              kSmoothPart, kNav,        true},
+    {kSlider,      279, {27, 176},  {0, 0},     tokenvar::kHsiGlideslopeDeviation, kSmoothPart, kGsFailures, true},
+    {kIcon,        290, {20, 129},  {0, 0},     tokenvar::kHsiGlideslopeFlag,      kSmoothPart, {},          true},
+    {kNeedle,      275, {319, 314}, {32, 32},   tokenvar::kAutopilotHeadingBug,    kSmoothPart, {},          false},
+    {kNeedle,      274, {40, 326},  {32, 32},   tokenvar::kNav1Obs,                kSmoothPart, {},          false},
+    {kNeedle,      292, {178, 184}, {-20, 70},  tokenvar::kNav1Obs,                kPart,       {},          true},
 };
 
 uint32_t VariableOf(Element* e) {
@@ -403,10 +412,10 @@ TEST_F(Hsi, PointersWithoutARuleNeverTouchTheirFlags) {
     SCOPED_TRACE(::testing::Message() << "hsi " << kDepthNames[member.depth]);
     for (double state : {0.0, 1.0, 2.0, 3.0}) {
       Set(tokenvar::kNav1ToFrom, state);
-      At(member.depth)->draw_flags |= kHidden;
+      At(member.depth)->draw_flags |= drawflags::kHidden;
       Value(member.depth, member.role);
       EXPECT_TRUE(Hidden(member.depth));
-      At(member.depth)->draw_flags &= ~kHidden;
+      At(member.depth)->draw_flags &= ~drawflags::kHidden;
       Value(member.depth, member.role);
       EXPECT_FALSE(Hidden(member.depth));
     }

@@ -99,9 +99,9 @@ TEST_F(Vantor2Controls, GaugeHeaders) {
     ASSERT_NE(g->elements[0], nullptr);
     EXPECT_EQ(g->elements[1], nullptr) << "one top-level element";
     EXPECT_NE(g->mouse, nullptr);
-    for (auto routine : {g->routine1, g->routine3, g->routine4, g->routine6, g->routine7}) EXPECT_NE(routine, nullptr);
-    EXPECT_NE(g->routine2, nullptr);
-    EXPECT_NE(g->routine5, nullptr);
+    for (auto routine : {g->on_create, g->on_update, g->spare4, g->spare6, g->on_remove}) EXPECT_NE(routine, nullptr);
+    EXPECT_NE(g->on_serial, nullptr);
+    EXPECT_NE(g->spare5, nullptr);
   }
 }
 
@@ -120,47 +120,52 @@ struct ElementRow {
 };
 
 const std::vector<ElementRow>& Elements() {
+  using namespace drawflags;
+  const Failures engine_hides = {{failurekey::kEngine, failureaction::kHide}};
+  const Failures engine_freezes = {{failurekey::kEngine, failureaction::kFreeze}};
+  const Failures lamp_covers = {{failurekey::kElectrical, failureaction::kCover},
+                                {failurekey::kAvionicsBus, failureaction::kCover}};
   static const std::vector<ElementRow> rows = {
-      {"Controls",      {},  kStaticImage, 256, {0, 0},     0,                                0x4001, {}},
-      {"Controls",      {0}, kSlider,      257, {-91, 220}, tokenvar::kThrottleLever,         0x4003, {},                 0, 0, false, -0.012207779},
-      {"Controls",      {1}, kSlider,      258, {50, 220},  tokenvar::kPropellerLever,        0x4003, {},                 0, 0, false, -0.012207779},
-      {"Controls",      {2}, kSlider,      259, {122, 220}, tokenvar::kMixtureLever,          0x4003, {},                 0, 0, false, -0.012207779},
-      {"Carbheat",      {},  kStaticImage, 304, {0, 0},     0,                                0x4001, {}},
-      {"Carbheat",      {0}, kIcon,        306, {8, 0},     tokenvar::kCarbHeat,              0x4003, {{2, 2}},           2, 0, false},
-      {"Fuel_Selector", {},  kStaticImage, 320, {0, 0},     0,                                0x1,    {}},
-      {"Fuel_Selector", {0}, kIcon,        322, {0, 0},     tokenvar::kFuelSelector,          0x3,    {},                 3, 0, true},
-      {"Engine primer", {},  kStaticImage, 342, {0, 0},     0,                                0x1,    {}},
-      {"Engine primer", {0}, kIcon,        343, {0, 0},     0,                                0x3,    {},                 2, 0, true},
-      {"start",         {},  kStaticImage, 384, {0, 0},     0,                                0x1,    {}},
-      {"start",         {0}, kIcon,        386, {17, 37},   tokenvar::kKeySwitch,             0x3,    {{2, 0}},           5, 3, true},
-      {"Switch",        {},  kStaticImage, 276, {0, 0},     0,                                0x1,    {}},
-      {"Switch",        {0}, kIcon,        290, {92, 26},   0,                                0x3,    {},                 4, 0, true},
-      {"Switch",        {1}, kIcon,        294, {141, 26},  tokenvar::kFuelPump,              0x3,    {},                 2, 0, false},
-      {"Switch",        {2}, kIcon,        280, {190, 26},  tokenvar::kLandingLights,         0x3,    {},                 2, 0, false},
-      {"Switch",        {3}, kIcon,        278, {235, 27},  tokenvar::kBeaconLights,          0x3,    {},                 2, 0, false},
-      {"Switch",        {4}, kIcon,        288, {280, 26},  tokenvar::kPitotHeat,             0x3,    {},                 2, 0, false},
-      {"Switch",        {5}, kIcon,        296, {324, 23},  tokenvar::kPanelLights,           0x3,    {},                 2, 0, false},
-      {"Switch",        {6}, kIcon,        407, {379, 24},  tokenvar::kStrobeLights,          0x3,    {},                 2, 0, false},
-      {"SWavionics",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
-      {"SWavionics",    {0}, kIcon,        356, {0, 0},     tokenvar::kAvionicsMaster,        0x3,    {},                 2, 0, false},
-      {"swnavlight",    {},  kStaticImage, 354, {0, 0},     0,                                0x1,    {}},
-      {"swnavlight",    {0}, kIcon,        356, {0, 0},     tokenvar::kNavLights,             0x3,    {},                 2, 0, false},
-      {"swgpsnav",      {},  kStaticImage, 404, {0, 0},     0,                                0x1,    {}},
-      {"swgpsnav",      {0}, kIcon,        404, {0, 0},     tokenvar::kGpsDrivesNav,          0x3,    {},                 2, 0, false},
-      {"Warning",       {},  kStaticImage, 368, {0, 0},     0,                                0x3,    {}},
-      {"Warning",       {0}, kIcon,        370, {10, 6},    tokenvar::kLowVacuumWarning,      0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning",       {1}, kIcon,        371, {81, 6},    tokenvar::kLowVoltageWarning,     0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Warning",       {2}, kIcon,        372, {151, 5},   tokenvar::kLowOilPressureWarning, 0x7,    {{20, 3}, {21, 3}}, 1, 0, true},
-      {"Flap",          {},  kStaticImage, 339, {0, 0},     0,                                0x1,    {}},
-      {"Flap",          {0}, kSlider,      340, {0, 0},     tokenvar::kFlapsPosition,         0x3,    {},                 0, 0, false, 0.005798693},
-      {"trim",          {},  kStaticImage, 400, {0, 0},     0,                                0x81,   {}},
-      {"trim",          {0}, kSlider,      401, {10, 44},   tokenvar::kElevatorTrim,          0x83,   {},                 0, 0, false, 100.0},
-      {"Toggle20",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
-      {"Toggle10",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
-      {"Toggle75",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
-      {"Toggle125",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
-      {"Toggle200",     {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
-      {"Toggle30",      {},  kStaticImage, 352, {0, 0},     0,                                0x1,    {}},
+      {"Controls",      {},  kStaticImage, 256, {0, 0},     0,                                kInstrumentFace,             {}},
+      {"Controls",      {0}, kSlider,      257, {-91, 220}, tokenvar::kThrottleLever,         kInstrumentPart,             {},             0, 0, false, -0.012207779},
+      {"Controls",      {1}, kSlider,      258, {50, 220},  tokenvar::kPropellerLever,        kInstrumentPart,             {},             0, 0, false, -0.012207779},
+      {"Controls",      {2}, kSlider,      259, {122, 220}, tokenvar::kMixtureLever,          kInstrumentPart,             {},             0, 0, false, -0.012207779},
+      {"Carbheat",      {},  kStaticImage, 304, {0, 0},     0,                                kInstrumentFace,             {}},
+      {"Carbheat",      {0}, kIcon,        306, {8, 0},     tokenvar::kCarbHeat,              kInstrumentPart,             engine_hides,   2, 0, false},
+      {"Fuel_Selector", {},  kStaticImage, 320, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Fuel_Selector", {0}, kIcon,        322, {0, 0},     tokenvar::kFuelSelector,          kPanelPart,                  {},             3, 0, true},
+      {"Engine primer", {},  kStaticImage, 342, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Engine primer", {0}, kIcon,        343, {0, 0},     0,                                kPanelPart,                  {},             2, 0, true},
+      {"start",         {},  kStaticImage, 384, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"start",         {0}, kIcon,        386, {17, 37},   tokenvar::kKeySwitch,             kPanelPart,                  engine_freezes, 5, 3, true},
+      {"Switch",        {},  kStaticImage, 276, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Switch",        {0}, kIcon,        290, {92, 26},   0,                                kPanelPart,                  {},             4, 0, true},
+      {"Switch",        {1}, kIcon,        294, {141, 26},  tokenvar::kFuelPump,              kPanelPart,                  {},             2, 0, false},
+      {"Switch",        {2}, kIcon,        280, {190, 26},  tokenvar::kLandingLights,         kPanelPart,                  {},             2, 0, false},
+      {"Switch",        {3}, kIcon,        278, {235, 27},  tokenvar::kBeaconLights,          kPanelPart,                  {},             2, 0, false},
+      {"Switch",        {4}, kIcon,        288, {280, 26},  tokenvar::kPitotHeat,             kPanelPart,                  {},             2, 0, false},
+      {"Switch",        {5}, kIcon,        296, {324, 23},  tokenvar::kPanelLights,           kPanelPart,                  {},             2, 0, false},
+      {"Switch",        {6}, kIcon,        407, {379, 24},  tokenvar::kStrobeLights,          kPanelPart,                  {},             2, 0, false},
+      {"SWavionics",    {},  kStaticImage, 354, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"SWavionics",    {0}, kIcon,        356, {0, 0},     tokenvar::kAvionicsMaster,        kPanelPart,                  {},             2, 0, false},
+      {"swnavlight",    {},  kStaticImage, 354, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"swnavlight",    {0}, kIcon,        356, {0, 0},     tokenvar::kNavLights,             kPanelPart,                  {},             2, 0, false},
+      {"swgpsnav",      {},  kStaticImage, 404, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"swgpsnav",      {0}, kIcon,        404, {0, 0},     tokenvar::kGpsDrivesNav,          kPanelPart,                  {},             2, 0, false},
+      {"Warning",       {},  kStaticImage, 368, {0, 0},     0,                                kPanelPart,                  {}},
+      {"Warning",       {0}, kIcon,        370, {10, 6},    tokenvar::kLowVacuumWarning,      kLitDisplay,                 lamp_covers,    1, 0, true},
+      {"Warning",       {1}, kIcon,        371, {81, 6},    tokenvar::kLowVoltageWarning,     kLitDisplay,                 lamp_covers,    1, 0, true},
+      {"Warning",       {2}, kIcon,        372, {151, 5},   tokenvar::kLowOilPressureWarning, kLitDisplay,                 lamp_covers,    1, 0, true},
+      {"Flap",          {},  kStaticImage, 339, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Flap",          {0}, kSlider,      340, {0, 0},     tokenvar::kFlapsPosition,         kPanelPart,                  {},             0, 0, false, 0.005798693},
+      {"trim",          {},  kStaticImage, 400, {0, 0},     0,                                kBlackTransparent | kSmooth, {}},
+      {"trim",          {0}, kSlider,      401, {10, 44},   tokenvar::kElevatorTrim,          kPanelPart | kSmooth,        {},             0, 0, false, 100.0},
+      {"Toggle20",      {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Toggle10",      {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Toggle75",      {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Toggle125",     {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Toggle200",     {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
+      {"Toggle30",      {},  kStaticImage, 352, {0, 0},     0,                                kBlackTransparent,           {}},
   };
   return rows;
 }

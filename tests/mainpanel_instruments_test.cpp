@@ -75,45 +75,47 @@ struct GaugeRecords {
   std::vector<ElementRow> chain;  // depth 0 first; every element has one child but the last
 };
 
-const std::vector<std::pair<uint32_t, uint32_t>> kCluster = {{20, 2}, {10, 1}};
+const std::vector<std::pair<uint32_t, uint32_t>> kCluster = {{failurekey::kElectrical, failureaction::kHide},
+                                                              {failurekey::kEngineInstruments, failureaction::kReadZero}};
 
 const std::vector<GaugeRecords>& Records() {
+  using namespace drawflags;
   static const std::vector<GaugeRecords> rows = {
       {"EngineL", 0,
        {
-           {"strip", kStaticImage, 260, {0, 0}, {0, 0}, 0, 0x4002, kCluster, {}},
-           {"oil temperature", kNeedle, 262, {242, 94}, {8, 5}, tokenvar::kOilTemperature, 0x4003, kCluster,
+           {"strip", kStaticImage, 260, {0, 0}, {0, 0}, 0, kInstrumentDial, kCluster, {}},
+           {"oil temperature", kNeedle, 262, {242, 94}, {8, 5}, tokenvar::kOilTemperature, kInstrumentPart, kCluster,
             {{219, 24, 75}, {248, 24, 180}, {298, 24, 260}}},
-           {"oil pressure", kNeedle, 262, {554, 94}, {8, 5}, tokenvar::kOilPressure, 0x4003, kCluster,
+           {"oil pressure", kNeedle, 262, {554, 94}, {8, 5}, tokenvar::kOilPressure, kInstrumentPart, kCluster,
             {{502, 24, 25}, {555, 24, 60}, {608, 24, 90}}},
-           {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
+           {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, kInstrumentFace, kCluster, {}},
        }},
       {"EngineR", 0,
        {
-           {"strip", kStaticImage, 263, {0, 0}, {0, 0}, 0, 0x4002, kCluster, {}},
-           {"left main fuel", kNeedle, 262, {85, 94}, {8, 5}, tokenvar::kFuelLeftMainQuantity, 0x4003, kCluster,
+           {"strip", kStaticImage, 263, {0, 0}, {0, 0}, 0, kInstrumentDial, kCluster, {}},
+           {"left main fuel", kNeedle, 262, {85, 94}, {8, 5}, tokenvar::kFuelLeftMainQuantity, kInstrumentPart, kCluster,
             {{33, 24, 0}, {77, 24, 20}, {115, 24, 30}, {138, 24, 40}}},
-           {"fuel pressure", kNeedle, 262, {398, 94}, {8, 5}, tokenvar::kFuelPressure, 0x4003, kCluster,
+           {"fuel pressure", kNeedle, 262, {398, 94}, {8, 5}, tokenvar::kFuelPressure, kInstrumentPart, kCluster,
             {{342, 24, 0}, {397, 24, 5}, {430, 24, 8}, {450, 24, 10}}},
-           {"right main fuel", kNeedle, 262, {710, 94}, {8, 5}, tokenvar::kFuelRightMainQuantity, 0x4003, kCluster,
+           {"right main fuel", kNeedle, 262, {710, 94}, {8, 5}, tokenvar::kFuelRightMainQuantity, kInstrumentPart, kCluster,
             {{655, 24, 0}, {698, 24, 20}, {735, 24, 30}, {760, 24, 40}}},
-           {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
+           {"overlay", kStaticImage, 261, {0, 0}, {0, 0}, 0, kInstrumentFace, kCluster, {}},
        }},
-      {"Wiskey", 43895,
+      {"Wiskey", helpid::kMagneticCompass,
        {
-           {"background", kStaticImage, 272, {0, 0}, {0, 0}, 0, 0x1, {}, {}},
-           {"compass card", kMovingImage, 273, {22, 41}, {0, 0}, tokenvar::kMagneticCompassHeading, 0x3, {{12, 1}}, {}},
+           {"background", kStaticImage, 272, {0, 0}, {0, 0}, 0, kBlackTransparent, {}, {}},
+           {"compass card", kMovingImage, 273, {22, 41}, {0, 0}, tokenvar::kMagneticCompassHeading, kPanelPart, {{failurekey::kMagneticCompass, failureaction::kReadZero}}, {}},
        }},
-      {"TempAir", 43546,
+      {"TempAir", helpid::kOutsideAirTemperature,
        {
-           {"face", kStaticImage, 309, {0, 0}, {0, 0}, 0, 0x1, {}, {}},
-           {"needle", kNeedle, 310, {150, 150}, {10, 10}, tokenvar::kOutsideAirTemperature, 0x3, {{20, 2}},
+           {"face", kStaticImage, 309, {0, 0}, {0, 0}, 0, kBlackTransparent, {}, {}},
+           {"needle", kNeedle, 310, {150, 150}, {10, 10}, tokenvar::kOutsideAirTemperature, kPanelPart, {{failurekey::kElectrical, failureaction::kHide}},
             {{92, 237, -60}, {52, 118, 0}, {156, 50, 60}, {250, 132, 120}, {229, 216, 160}}},
        }},
       {"Amps", 0,
        {
-           {"face", kStaticImage, 336, {0, 0}, {0, 0}, 0, 0x4001, kCluster, {}},
-           {"needle", kNeedle, 337, {151, 220}, {1, 5}, tokenvar::kAmmeter, 0x4003, kCluster,
+           {"face", kStaticImage, 336, {0, 0}, {0, 0}, 0, kInstrumentFace, kCluster, {}},
+           {"needle", kNeedle, 337, {151, 220}, {1, 5}, tokenvar::kAmmeter, kInstrumentPart, kCluster,
             {{63, 105, 0}, {120, 80, 20}, {183, 80, 40}, {241, 106, 60}}},
        }},
   };

@@ -121,19 +121,19 @@ TEST_P(EachModule, RoutinesHandTheFirstGaugesTreeToTheHost) {
     SCOPED_TRACE(g->name);
     auto& calls = m.sink().element_list_calls;
     calls.clear();
-    g->routine1();
-    g->routine2(0);
-    g->routine2(0xFFFFFFFF);
-    g->routine3();
-    g->routine4();
-    g->routine5(0xFFFFFFFF);
-    g->routine5(0);
-    g->routine6();
-    g->routine7();
+    g->on_create();
+    g->on_serial(0);
+    g->on_serial(0xFFFFFFFF);
+    g->on_update();
+    g->spare4();
+    g->spare5(0xFFFFFFFF);
+    g->spare5(0);
+    g->spare6();
+    g->on_remove();
     const std::vector<std::tuple<int, Element*, uint32_t>> expected = {
-        {1, first_top, 0}, {2, first_top, 0}, {2, first_top, 0xFFFFFFFF}, {3, first_top, 0},
-        {4, first_top, 0}, {5, first_top, 0xFFFFFFFF}, {5, first_top, 0}, {6, first_top, 0},
-        {8, first_top, 0}};
+        {kListCreate, first_top, 0}, {kListSerial, first_top, 0}, {kListSerial, first_top, 0xFFFFFFFF},
+        {kListUpdate, first_top, 0}, {kListSpare4, first_top, 0}, {kListSpare5, first_top, 0xFFFFFFFF},
+        {kListSpare5, first_top, 0}, {kListSpare6, first_top, 0}, {kListRemove, first_top, 0}};
     EXPECT_EQ(calls, expected);
   }
 }
@@ -220,10 +220,10 @@ TEST(ModuleSet, ThirtySevenGaugesInAll) {
 TEST(ModuleSet, ReloadingGivesAFreshModule) {
   const std::string path = ModulePath("Vantorhsi");
   auto first = LoadedModule::Load(path);
-  first->gauges()[0]->elements[0]->draw_flags |= kHidden;
+  first->gauges()[0]->elements[0]->draw_flags |= drawflags::kHidden;
   first.reset();
   auto second = LoadedModule::Load(path);
-  EXPECT_FALSE(second->gauges()[0]->elements[0]->draw_flags & kHidden);
+  EXPECT_FALSE(second->gauges()[0]->elements[0]->draw_flags & drawflags::kHidden);
 }
 
 }  // namespace

@@ -255,10 +255,16 @@ const ComNavCase kComNavCases[] = {
 TEST(RadiosRecords, ComNav) {
   TestModule m("Radios");
   for (const ComNavCase& c : kComNavCases) {
+    const Failures com_failures{{failurekey::kElectrical, failureaction::kCover},
+                                {failurekey::kAvionicsBus, failureaction::kCover},
+                                {failurekey::kComRadios, failureaction::kFreeze}};
+    const Failures nav_failures{{failurekey::kElectrical, failureaction::kCover},
+                                {failurekey::kAvionicsBus, failureaction::kCover},
+                                {c.nav_failure, failureaction::kFreeze}};
     ExpectTree(m, c.gauge, {
-        {{}, kStaticImage, c.face, 0, 0, {}, 0x1, 0, {}, 2, false},
-        {{0}, kString, -1, 60, 40, {c.com_var, 0, 0}, 0x7, 0, {{20, 3}, {21, 3}, {9, 0}}, 0, true},
-        {{1}, kString, -1, 365, 40, {c.nav_var, 0, 0}, 0x7, 0, {{20, 3}, {21, 3}, {c.nav_failure, 0}}, 0, true},
+        {{},  kStaticImage, c.face, 0,   0,  {},                drawflags::kBlackTransparent, 0, {},           2, false},
+        {{0}, kString,      -1,     60,  40, {c.com_var, 0, 0}, drawflags::kLitDisplay,       0, com_failures, 0, true},
+        {{1}, kString,      -1,     365, 40, {c.nav_var, 0, 0}, drawflags::kLitDisplay,       0, nav_failures, 0, true},
     });
     ExpectTexts(m, c.gauge, {{{0}, 180, 60, 6}, {{1}, 180, 60, 6}});
     ExpectMouseList(m.Gauge(c.gauge)->mouse, c.gauge, {
@@ -293,13 +299,14 @@ TEST(RadiosRecords, ComNav) {
 
 TEST(RadiosRecords, TransponderAndAdf) {
   TestModule m("Radios");
-  const Failures upper{{20, 0}, {17, 0}}, adf{{20, 2}, {21, 2}};
+  const Failures upper{{failurekey::kElectrical, failureaction::kFreeze}, {failurekey::kTransponder, failureaction::kFreeze}};
+  const Failures adf{{failurekey::kElectrical, failureaction::kHide}, {failurekey::kAvionicsBus, failureaction::kHide}};
   ExpectTree(m, "RadioTrans", {
-      {{},           kStaticImage, 288, 0,   0,  {},                              0x3, 0, {},    1, false},
-      {{0},          kMovingImage, 289, 426, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, {},    1, true},  // units
-      {{0, 0},       kMovingImage, 289, 338, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // tens
-      {{0, 0, 0},    kMovingImage, 289, 249, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 1, true},  // hundreds
-      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, tokenvar::kTransponderCode}, 0x3, 0, upper, 0, true},  // thousands
+      {{},           kStaticImage, 288, 0,   0,  {},                              drawflags::kPanelPart, 0, {},    1, false},
+      {{0},          kMovingImage, 289, 426, 24, {0, tokenvar::kTransponderCode}, drawflags::kPanelPart, 0, {},    1, true},  // units
+      {{0, 0},       kMovingImage, 289, 338, 24, {0, tokenvar::kTransponderCode}, drawflags::kPanelPart, 0, upper, 1, true},  // tens
+      {{0, 0, 0},    kMovingImage, 289, 249, 24, {0, tokenvar::kTransponderCode}, drawflags::kPanelPart, 0, upper, 1, true},  // hundreds
+      {{0, 0, 0, 0}, kMovingImage, 289, 155, 24, {0, tokenvar::kTransponderCode}, drawflags::kPanelPart, 0, upper, 0, true},  // thousands
   });
   ExpectMouseList(m.Gauge("RadioTrans")->mouse, "RadioTrans", {
       Parent(0, 0, 0, 0, helpid::kTransponder),
@@ -311,10 +318,10 @@ TEST(RadiosRecords, TransponderAndAdf) {
       kEndList,
   });
   ExpectTree(m, "RadioAdf", {
-      {{},        kStaticImage, 304, 0,   0,  {},                           0x3, 0, {},  1, false},
-      {{0},       kMovingImage, 289, 425, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
-      {{0, 0},    kMovingImage, 289, 335, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 1, true},
-      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, tokenvar::kAdfFrequency}, 0x3, 0, adf, 0, true},
+      {{},        kStaticImage, 304, 0,   0,  {},                           drawflags::kPanelPart, 0, {},  1, false},
+      {{0},       kMovingImage, 289, 425, 30, {0, tokenvar::kAdfFrequency}, drawflags::kPanelPart, 0, adf, 1, true},
+      {{0, 0},    kMovingImage, 289, 335, 30, {0, tokenvar::kAdfFrequency}, drawflags::kPanelPart, 0, adf, 1, true},
+      {{0, 0, 0}, kMovingImage, 289, 245, 30, {0, tokenvar::kAdfFrequency}, drawflags::kPanelPart, 0, adf, 0, true},
   });
   ExpectMouseList(m.Gauge("RadioAdf")->mouse, "RadioAdf", {
       Parent(0, 0, 0, 0, helpid::kAdf),
@@ -329,19 +336,19 @@ TEST(RadiosRecords, TransponderAndAdf) {
 TEST(RadiosRecords, Autopilot) {
   using namespace tokenvar;  // the table reads the modes' variables
   TestModule m("Radios");
-  const Failures f{{20, 3}, {21, 3}};
+  const Failures f{{failurekey::kElectrical, failureaction::kCover}, {failurekey::kAvionicsBus, failureaction::kCover}};
   ExpectTree(m, "RadioAP", {
-      {{},  kStaticImage, 320, 0,   0,  {},                                                                    0x1, 0,   {}, 10, false},
-      {{0}, kIcon,        340, 20,  92, {kAutopilotMaster},                                                    0x7, 0,   f,  0,  true},  // AP
-      {{1}, kIcon,        344, 88,  92, {kAutopilotHeadingHold},                                               0x7, 0,   f,  0,  true},  // HDG
-      {{2}, kIcon,        352, 164, 92, {kAutopilotNavHold},                                                   0x7, 0,   f,  0,  true},  // NAV
-      {{3}, kIcon,        342, 234, 92, {kAutopilotApproachHold},                                              0x7, 0,   f,  0,  true},  // APR
-      {{4}, kIcon,        354, 310, 92, {kAutopilotBackCourseHold},                                            0x7, 0,   f,  0,  true},  // REV
-      {{5}, kIcon,        338, 388, 92, {kAutopilotAltitudeHold},                                              0x7, 0,   f,  0,  true},  // ALT
-      {{6}, kString,      -1,  118, 42, {kAutopilotHeadingHold, 0, 0},                                         0x6, 0x2, f,  0,  true},  // heading mode
-      {{7}, kString,      -1,  118, 10, {kAutopilotNavHold, kAutopilotApproachHold, kAutopilotBackCourseHold}, 0x6, 0,   f,  0,  true},  // lateral mode
-      {{8}, kString,      -1,  220, 10, {kAutopilotSelectedAltitude, 0, 0},                                    0x6, 0x1, f,  0,  true},  // altitude
-      {{9}, kString,      -1,  220, 42, {kAutopilotSelectedVerticalSpeed, 0, 0},                               0x6, 0,   f,  0,  true},  // vertical speed
+      {{},  kStaticImage, 320, 0,   0,  {},                                                                    drawflags::kBlackTransparent, 0,   {}, 10, false},
+      {{0}, kIcon,        340, 20,  92, {kAutopilotMaster},                                                    drawflags::kLitDisplay,       0,   f,  0,  true},  // AP
+      {{1}, kIcon,        344, 88,  92, {kAutopilotHeadingHold},                                               drawflags::kLitDisplay,       0,   f,  0,  true},  // HDG
+      {{2}, kIcon,        352, 164, 92, {kAutopilotNavHold},                                                   drawflags::kLitDisplay,       0,   f,  0,  true},  // NAV
+      {{3}, kIcon,        342, 234, 92, {kAutopilotApproachHold},                                              drawflags::kLitDisplay,       0,   f,  0,  true},  // APR
+      {{4}, kIcon,        354, 310, 92, {kAutopilotBackCourseHold},                                            drawflags::kLitDisplay,       0,   f,  0,  true},  // REV
+      {{5}, kIcon,        338, 388, 92, {kAutopilotAltitudeHold},                                              drawflags::kLitDisplay,       0,   f,  0,  true},  // ALT
+      {{6}, kString,      -1,  118, 42, {kAutopilotHeadingHold, 0, 0},                                         drawflags::kDisplayText,      0x2, f,  0,  true},  // heading mode
+      {{7}, kString,      -1,  118, 10, {kAutopilotNavHold, kAutopilotApproachHold, kAutopilotBackCourseHold}, drawflags::kDisplayText,      0,   f,  0,  true},  // lateral mode
+      {{8}, kString,      -1,  220, 10, {kAutopilotSelectedAltitude, 0, 0},                                    drawflags::kDisplayText,      0x1, f,  0,  true},  // altitude
+      {{9}, kString,      -1,  220, 42, {kAutopilotSelectedVerticalSpeed, 0, 0},                               drawflags::kDisplayText,      0,   f,  0,  true},  // vertical speed
   });
   ExpectTexts(m, "RadioAP", {{{6}, 60, 36, 3}, {{7}, 60, 36, 3}, {{8}, 180, 36, 9}, {{9}, 180, 36, 9}});
   ExpectMouseList(m.Gauge("RadioAP")->mouse, "RadioAP", {
@@ -365,13 +372,15 @@ TEST(RadiosRecords, Autopilot) {
 
 TEST(RadiosRecords, Dme) {
   TestModule m("Radios");
-  const Failures f{{20, 3}, {21, 3}, {13, 0}};
+  const Failures f{{failurekey::kElectrical, failureaction::kCover},
+                   {failurekey::kAvionicsBus, failureaction::kCover},
+                   {failurekey::kDme, failureaction::kFreeze}};
   ExpectTree(m, "RadioDME", {
-      {{},        kStaticImage, 356, 0,   0,  {},                                                                           0x1,    0, {}, 2, false},
-      {{0},       kIcon,        360, 285, 78, {0},                                                                          0x4001, 0, {}, 0, true},  // power switch
-      {{1},       kIcon,        358, 389, 42, {0},                                                                          0x4001, 0, {}, 1, true},  // source selector
-      {{1, 0},    kString,      -1,  160, 25, {tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput}, 0x7,    0, f,  1, true},  // distance
-      {{1, 0, 0}, kString,      -1,  10,  25, {tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput},       0x7,    0, f,  0, true},  // speed
+      {{},        kStaticImage, 356, 0,   0,  {},                                                                           drawflags::kBlackTransparent, 0, {}, 2, false},
+      {{0},       kIcon,        360, 285, 78, {0},                                                                          drawflags::kInstrumentFace,   0, {}, 0, true},  // power switch
+      {{1},       kIcon,        358, 389, 42, {0},                                                                          drawflags::kInstrumentFace,   0, {}, 1, true},  // source selector
+      {{1, 0},    kString,      -1,  160, 25, {tokenvar::kDme1Distance, tokenvar::kDme2Distance, tokenvar::kDmeSpareInput}, drawflags::kLitDisplay,       0, f,  1, true},  // distance
+      {{1, 0, 0}, kString,      -1,  10,  25, {tokenvar::kDme1Speed, tokenvar::kDme2Speed, tokenvar::kDmeSpareInput},       drawflags::kLitDisplay,       0, f,  0, true},  // speed
   });
   ExpectTexts(m, "RadioDME", {{{1, 0}, 144, 35, 8}, {{1, 0, 0}, 126, 35, 7}});
   EXPECT_EQ(m.As<StringElement>("RadioDME", {1, 0})->highlights, nullptr);
@@ -389,17 +398,17 @@ TEST(RadiosRecords, Dme) {
 
 TEST(RadiosRecords, Audio) {
   TestModule m("Radios");
-  const Failures f{{20, 2}, {21, 2}};
+  const Failures f{{failurekey::kElectrical, failureaction::kHide}, {failurekey::kAvionicsBus, failureaction::kHide}};
   ExpectTree(m, "RadioAudio", {
-      {{},  kStaticImage, 368, 0,   0,  {},                        0x1, 0, {}, 8, false},
-      {{0}, kIcon,        370, 40,  15, {tokenvar::kMarkerBeacon}, 0x7, 0, f,  0, true},  // marker lamps
-      {{1}, kIcon,        374, 189, 90, {tokenvar::kAudioCom1},    0x7, 0, f,  0, true},  // COM1
-      {{2}, kIcon,        374, 229, 90, {tokenvar::kAudioCom2},    0x7, 0, f,  0, true},  // COM2
-      {{3}, kIcon,        374, 269, 90, {tokenvar::kAudioNav1},    0x7, 0, f,  0, true},  // NAV1
-      {{4}, kIcon,        374, 310, 90, {tokenvar::kAudioNav2},    0x7, 0, f,  0, true},  // NAV2
-      {{5}, kIcon,        374, 397, 90, {tokenvar::kAudioDme},     0x7, 0, f,  0, true},  // DME, listed before ADF
-      {{6}, kIcon,        374, 356, 90, {tokenvar::kAudioAdf},     0x7, 0, f,  0, true},  // ADF
-      {{7}, kIcon, 374, 437, 90, {0x371}, 0x7, 0, f, 0, true},                            // MKR
+      {{},  kStaticImage, 368, 0,   0,  {},                        drawflags::kBlackTransparent, 0, {}, 8, false},
+      {{0}, kIcon,        370, 40,  15, {tokenvar::kMarkerBeacon}, drawflags::kLitDisplay,       0, f,  0, true},  // marker lamps
+      {{1}, kIcon,        374, 189, 90, {tokenvar::kAudioCom1},    drawflags::kLitDisplay,       0, f,  0, true},  // COM1
+      {{2}, kIcon,        374, 229, 90, {tokenvar::kAudioCom2},    drawflags::kLitDisplay,       0, f,  0, true},  // COM2
+      {{3}, kIcon,        374, 269, 90, {tokenvar::kAudioNav1},    drawflags::kLitDisplay,       0, f,  0, true},  // NAV1
+      {{4}, kIcon,        374, 310, 90, {tokenvar::kAudioNav2},    drawflags::kLitDisplay,       0, f,  0, true},  // NAV2
+      {{5}, kIcon,        374, 397, 90, {tokenvar::kAudioDme},     drawflags::kLitDisplay,       0, f,  0, true},  // DME, listed before ADF
+      {{6}, kIcon,        374, 356, 90, {tokenvar::kAudioAdf},     drawflags::kLitDisplay,       0, f,  0, true},  // ADF
+      {{7}, kIcon,        374, 437, 90, {tokenvar::kAudioMarker},  drawflags::kLitDisplay,       0, f,  0, true},  // MKR
   });
   ExpectMouseList(m.Gauge("RadioAudio")->mouse, "RadioAudio", {
       Parent(0, 0, 0, 0, 0),

@@ -193,14 +193,14 @@ TEST(RenderNeedle, RateLimitReachesAFarTargetInTheRightNumberOfUpdates) {
 TEST(RenderTransparency, BlackUnderFlag1LeavesTheWindowBackgroundVisible) {
   TestModule main("Vantor2");
   Element base = *main.ElementAt("Wiskey", {});
-  ASSERT_EQ(base.draw_flags, 0x1u);
+  ASSERT_EQ(base.draw_flags, drawflags::kBlackTransparent);
   base.children = nullptr;  // the bare all-black base, without its card
   struct Case {
     uint32_t flags;
     uint32_t expected;
   };
   const uint32_t ground = 0x336699;
-  for (const Case& c : {Case{0x1, ground}, Case{0x0, 0x000000}}) {
+  for (const Case& c : {Case{drawflags::kBlackTransparent, ground}, Case{0x0, 0x000000}}) {
     base.draw_flags = c.flags;
     Fixture fixture(main, &base);
     auto gauge = fixture.Updated();
@@ -225,12 +225,12 @@ TEST(RenderHidden, HidesOnlyTheElementThatCarriesTheFlag) {
     uint32_t parent_flags, child_flags;
     bool parent_drawn, child_drawn;
   };
-  for (const Case& c : {Case{0, 0, true, true}, Case{kHidden, 0, false, true}, Case{0, kHidden, true, false}}) {
+  for (const Case& c : {Case{0, 0, true, true}, Case{drawflags::kHidden, 0, false, true}, Case{0, drawflags::kHidden, true, false}}) {
     Element child = Picture(277, 60, 10, c.child_flags);
     Element* parent_children[] = {&child, nullptr};
     Element parent = Picture(276, 10, 10, c.parent_flags, parent_children);
     Element* base_children[] = {&parent, nullptr};
-    Element base = Picture(288, 0, 0, 0x1, base_children);  // all black: nothing of its own
+    Element base = Picture(288, 0, 0, drawflags::kBlackTransparent, base_children);  // all black: nothing of its own
     Fixture fixture(secondary, &base);
     SurfacePtr drawn = Draw(*fixture.Updated());
     auto shows = [&](const Image& picture, int at_x, int at_y) {
@@ -670,14 +670,15 @@ TEST(RenderFailure, CoveredElementsLieUnderADarkCover) {
 TEST(RenderLight, EachDrawFlagTakesItsLightByDayAndNight) {
   TestModule secondary("Vantor3");
   const Image picture = *secondary.module().Bitmap(276);  // the TO frame: white and grey
-  const uint32_t flags[] = {0x0, kDrawFloodLit, kDrawSelfLuminous, kDrawInstrumentLit, 0x4002, 0x4006};
+  using namespace drawflags;
+  const uint32_t flags[] = {0x0, kFloodLit, kSelfLuminous, kInstrumentLit, kInstrumentDial, kInstrumentLit | kFloodLit | kSelfLuminous};
   Element copies[6];
   Element* children[7] = {};
   for (int i = 0; i < 6; ++i) {
     copies[i] = Picture(276, 40 * i, 0, flags[i]);
     children[i] = &copies[i];
   }
-  Element base = Picture(288, 0, 0, 0x1, children);
+  Element base = Picture(288, 0, 0, kBlackTransparent, children);
   Fixture fixture(secondary, &base);
   auto gauge = fixture.Updated();
 
@@ -755,16 +756,17 @@ TEST(RenderLight, AFaceWithoutALampOfItsOwnIsLitByTheLampsOfItsParts) {
 }
 
 TEST(RenderLight, FaceFlagsTakeOnlyThePartsLamps) {
+  using namespace drawflags;
   const struct {
     uint32_t face, parts, expected;
   } cases[] = {
-      {0x1, 0x3, 0x3},          // the switch panel under its flood-lit rockers
-      {0x1, 0x4003, 0x4003},    // instrument lamps and flood light: both, the lamps win in LightFor
-      {0x1, 0x7, 0x3},          // a display's own glow lights nothing round it
-      {0x1, 0x1, 0x1},          // no lamp anywhere
-      {0x4001, 0x3, 0x4001},    // a face with its own lamps keeps them
-      {0x3, 0x4003, 0x3},       // and so does a flood-lit one
-      {0x0, 0x80000002, 0x2},   // other bits of the parts are not taken
+      {kBlackTransparent, kPanelPart, kPanelPart},                // the switch panel under its flood-lit rockers
+      {kBlackTransparent, kInstrumentPart, kInstrumentPart},      // instrument lamps and flood light: both, the lamps win in LightFor
+      {kBlackTransparent, kLitDisplay, kPanelPart},               // a display's own glow lights nothing round it
+      {kBlackTransparent, kBlackTransparent, kBlackTransparent},  // no lamp anywhere
+      {kInstrumentFace, kPanelPart, kInstrumentFace},             // a face with its own lamps keeps them
+      {kPanelPart, kInstrumentPart, kPanelPart},                  // and so does a flood-lit one
+      {0x0, 0x80000000 | kFloodLit, kFloodLit},                   // other bits of the parts are not taken
   };
   for (const auto& c : cases)
     EXPECT_EQ(FaceDrawFlags(c.face, c.parts), c.expected) << std::hex << "face 0x" << c.face << ", parts 0x" << c.parts;
@@ -782,7 +784,7 @@ TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall
 
   std::vector<uint32_t> drawn_pixels[2];
   for (int smooth = 0; smooth < 2; ++smooth) {
-    Element strip = Picture(273, 0, 0, smooth ? kDrawSmooth : 0x0);
+    Element strip = Picture(273, 0, 0, smooth ? drawflags::kSmooth : 0x0);
     Fixture fixture(main, &strip);
     auto gauge = fixture.Updated();
     WindowCanvas window(card.width / 4, card.height / 4);
@@ -934,7 +936,7 @@ TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
   Element* middle_children[] = {&top, nullptr};
   Element middle = Picture(276, 10, 10, 0, middle_children);
   Element* base_children[] = {&middle, nullptr};
-  Element base = Picture(288, 0, 0, 0x1, base_children);
+  Element base = Picture(288, 0, 0, drawflags::kBlackTransparent, base_children);
   Fixture fixture(secondary, &base);
   auto gauge = fixture.Updated();
   for (double scale : {1.0, 0.5, 2.0}) {
@@ -943,7 +945,7 @@ TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
     GaugePicture kept(renderer, gauge.get(), width, height);
     kept.Update({});
     for (int step = 0; step < 2; ++step) {
-      middle.draw_flags ^= kHidden;
+      middle.draw_flags ^= drawflags::kHidden;
       secondary.Update(*gauge);
       const Rect changed = kept.Update({});
       EXPECT_FALSE(changed.empty()) << "x" << scale << " step " << step;

@@ -32,7 +32,7 @@ class Vantor3 : public ::testing::Test {
   // Which depths of a chain carry the hidden flag.
   std::vector<bool> HiddenDepths(const char* gauge, int length) {
     std::vector<bool> hidden;
-    for (uint32_t flags : ChainFlags(gauge, length)) hidden.push_back((flags & kHidden) != 0);
+    for (uint32_t flags : ChainFlags(gauge, length)) hidden.push_back((flags & drawflags::kHidden) != 0);
     return hidden;
   }
   void Service(const char* gauge, uint32_t service_id) {
@@ -55,25 +55,28 @@ struct ElementRow {
 };
 
 TEST_F(Vantor3, ElementChainsAsRecorded) {
+  using namespace drawflags;
+  const std::vector<std::pair<uint32_t, uint32_t>> nav2_hides = {{failurekey::kElectrical, failureaction::kHide},
+                                                                 {failurekey::kNav2Receiver, failureaction::kHide}};
   const std::vector<ElementRow> rows = {
-      {"Vor2rpm", 0, kStaticImage, 288, {0, 0}, {0, 0}, 0x1, {}},
-      {"Vor2rpm", 1, kIcon, 289, {0, 0}, {0, 0}, 0x4083, {}},
-      {"Vor2rpm", 2, kNeedle, 290, {150, 150}, {14, 10}, 0x4003, {}},
-      {"Vor2rpm", 3, kIcon, 272, {0, 0}, {0, 0}, 0x4003, {}},
-      {"Vor2rpm", 4, kSprite, 280, {18, 16}, {150, 150}, 0x4081, {}},
-      {"Vor2rpm", 5, kIcon, 276, {179, 139}, {0, 0}, 0x4003, {{20, 2}, {15, 2}}},
-      {"Vor2rpm", 6, kNeedle, 274, {149, 50}, {-25, 5}, 0x4003, {{20, 2}, {15, 2}}},
-      {"Vor2rpm", 7, kStaticImage, 273, {141, 55}, {0, 0}, 0x4001, {}},
-      {"Man2", 0, kStaticImage, 288, {0, 0}, {0, 0}, 0x4001, {}},
-      {"Man2", 1, kIcon, 293, {0, 0}, {0, 0}, 0x4083, {}},
-      {"Man2", 2, kNeedle, 290, {150, 150}, {14, 10}, 0x4003, {}},
-      {"Egt", 0, kStaticImage, 353, {0, 0}, {0, 0}, 0x4001, {}},
-      {"Egt", 1, kNeedle, 355, {143, 210}, {8, 5}, 0x4003, {{20, 2}, {2, 2}}},
-      {"Egt", 2, kStaticImage, 357, {0, 0}, {0, 0}, 0x4003, {}},
-      {"TrimMove", 0, kStaticImage, 320, {0, 0}, {0, 0}, 0x1, {}},
-      {"TrimMove", 1, kIcon, 322, {0, 0}, {0, 0}, 0x1, {}},
-      {"ToggleOpen", 0, kStaticImage, 336, {0, 0}, {0, 0}, 0x1, {}},
-      {"ToggleClose", 0, kStaticImage, 337, {0, 0}, {0, 0}, 0x1, {}},
+      {"Vor2rpm", 0, kStaticImage, 288, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"Vor2rpm", 1, kIcon, 289, {0, 0}, {0, 0}, kInstrumentPart | kSmooth, {}},
+      {"Vor2rpm", 2, kNeedle, 290, {150, 150}, {14, 10}, kInstrumentPart, {}},
+      {"Vor2rpm", 3, kIcon, 272, {0, 0}, {0, 0}, kInstrumentPart, {}},
+      {"Vor2rpm", 4, kSprite, 280, {18, 16}, {150, 150}, kInstrumentFace | kSmooth, {}},
+      {"Vor2rpm", 5, kIcon, 276, {179, 139}, {0, 0}, kInstrumentPart, nav2_hides},
+      {"Vor2rpm", 6, kNeedle, 274, {149, 50}, {-25, 5}, kInstrumentPart, nav2_hides},
+      {"Vor2rpm", 7, kStaticImage, 273, {141, 55}, {0, 0}, kInstrumentFace, {}},
+      {"Man2", 0, kStaticImage, 288, {0, 0}, {0, 0}, kInstrumentFace, {}},
+      {"Man2", 1, kIcon, 293, {0, 0}, {0, 0}, kInstrumentPart | kSmooth, {}},
+      {"Man2", 2, kNeedle, 290, {150, 150}, {14, 10}, kInstrumentPart, {}},
+      {"Egt", 0, kStaticImage, 353, {0, 0}, {0, 0}, kInstrumentFace, {}},
+      {"Egt", 1, kNeedle, 355, {143, 210}, {8, 5}, kInstrumentPart, {{failurekey::kElectrical, failureaction::kHide}, {failurekey::kEngine, failureaction::kHide}}},
+      {"Egt", 2, kStaticImage, 357, {0, 0}, {0, 0}, kInstrumentPart, {}},
+      {"TrimMove", 0, kStaticImage, 320, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"TrimMove", 1, kIcon, 322, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"ToggleOpen", 0, kStaticImage, 336, {0, 0}, {0, 0}, kBlackTransparent, {}},
+      {"ToggleClose", 0, kStaticImage, 337, {0, 0}, {0, 0}, kBlackTransparent, {}},
   };
   for (const ElementRow& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.gauge << " depth " << r.depth);
@@ -330,34 +333,34 @@ TEST_F(Vantor3, Vor2rpmNothingIsHiddenBeforeTheFirstServiceSix) {
 TEST_F(Vantor3, Vor2rpmServiceSixAppliesTheChoiceAlongTheChain) {
   const std::vector<bool> vor = {false, true, true, false, false, false, false, false};
   const std::vector<bool> tachometer = {false, false, false, true, true, true, true, true};
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Vor2rpm", 8), vor) << "the VOR indicator is shown after loading";
   m.Click("Vor2rpm", 150, 150);
   EXPECT_EQ(HiddenDepths("Vor2rpm", 8), vor) << "the click itself redraws nothing";
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Vor2rpm", 8), tachometer);
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Vor2rpm", 8), tachometer) << "re-applying changes nothing";
   m.Click("Vor2rpm", 51, 51);
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Vor2rpm", 8), vor) << "two centre clicks return to the VOR indicator";
 }
 
 TEST_F(Vantor3, Vor2rpmHidingKeepsTheOtherDrawFlags) {
   const std::vector<uint32_t> recorded = ChainFlags("Vor2rpm", 8);
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   m.Click("Vor2rpm", 150, 150);
-  Service("Vor2rpm", 6);
+  Service("Vor2rpm", gaugeservice::kUpdate);
   const std::vector<uint32_t> flags = ChainFlags("Vor2rpm", 8);
-  for (int d = 0; d < 8; ++d) EXPECT_EQ(flags[d] & ~kHidden, recorded[d]) << "depth " << d;
+  for (int d = 0; d < 8; ++d) EXPECT_EQ(flags[d] & ~drawflags::kHidden, recorded[d]) << "depth " << d;
 }
 
 TEST_F(Vantor3, Vor2rpmOtherServiceIdsChangeNoDrawFlag) {
   for (int clicks = 0; clicks < 2; ++clicks) {
-    Service("Vor2rpm", 6);
+    Service("Vor2rpm", gaugeservice::kUpdate);
     const std::vector<uint32_t> before = ChainFlags("Vor2rpm", 8);
     m.Click("Vor2rpm", 150, 150);  // the choice now differs from what is shown
-    for (uint32_t id : {0u, 2u, 7u, 1u, 5u, 0xFFFFFFFFu}) {
+    for (uint32_t id : {0u, gaugeservice::kCreated, 7u, 1u, 5u, 0xFFFFFFFFu}) {
       Service("Vor2rpm", id);
       EXPECT_EQ(ChainFlags("Vor2rpm", 8), before) << "service id " << id << " after " << clicks << " clicks";
     }
@@ -400,7 +403,7 @@ TEST_F(Vantor3, Vor2rpmCopiesSwitchTogether) {
 TEST_F(Vantor3, Vor2rpmKnobWorksUnderBothInstruments) {
   for (bool tachometer : {false, true}) {
     if (tachometer) m.Click("Vor2rpm", 150, 150);
-    Service("Vor2rpm", 6);
+    Service("Vor2rpm", gaugeservice::kUpdate);
     m.sink().key_events.clear();
     m.Click("Vor2rpm", 2, 232);     // left half, first pixel
     m.Click("Vor2rpm", 33, 295);    // left half, last pixel
@@ -438,25 +441,25 @@ TEST_F(Vantor3, Man2PressureValue) {
 TEST_F(Vantor3, Man2ServiceSixFollowsTheClicks) {
   EXPECT_EQ(HiddenDepths("Man2", 3), (std::vector<bool>{false, false, false}));
   const std::vector<bool> hidden = {false, true, true}, shown = {false, false, false};
-  Service("Man2", 6);
+  Service("Man2", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Man2", 3), hidden) << "hidden after loading";
-  for (uint32_t id : {0u, 2u, 7u}) {
+  for (uint32_t id : {0u, gaugeservice::kCreated, 7u}) {
     m.Click("Man2", 150, 150);
     Service("Man2", id);
     EXPECT_EQ(HiddenDepths("Man2", 3), hidden) << "service id " << id;
     m.Click("Man2", 150, 150);
   }
   m.Click("Man2", 249, 249);  // the centre area stays live while hidden
-  Service("Man2", 6);
+  Service("Man2", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Man2", 3), shown);
-  for (uint32_t id : {0u, 2u, 7u}) {
+  for (uint32_t id : {0u, gaugeservice::kCreated, 7u}) {
     m.Click("Man2", 150, 150);
     Service("Man2", id);
     EXPECT_EQ(HiddenDepths("Man2", 3), shown) << "service id " << id;
     m.Click("Man2", 150, 150);
   }
   m.Click("Man2", 50, 50);
-  Service("Man2", 6);
+  Service("Man2", gaugeservice::kUpdate);
   EXPECT_EQ(HiddenDepths("Man2", 3), hidden);
 }
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "core/gauge_instance.h"
-#include "core/module.h"
+#include "core/loaded_module.h"
 #include "core/mouse.h"
-#include "core/services.h"
+#include "core/service_table.h"
 #include "inspect/json_fields.h"
 #include "inspect/record_json.h"
 #include "model/avionics.h"
@@ -191,13 +191,13 @@ class Console {
     const int n = IntegerOf<int32_t>(Member(arg, "n"), "n");
     const uint32_t a = OptionalArg(arg);
     switch (n) {
-      case 1: g->routine1(); break;
-      case 2: g->routine2(a); break;
-      case 3: g->routine3(); break;
-      case 4: g->routine4(); break;
-      case 5: g->routine5(a); break;
-      case 6: g->routine6(); break;
-      case 7: g->routine7(); break;
+      case kRoutineCreate: g->on_create(); break;
+      case kRoutineSerial: g->on_serial(a); break;
+      case kRoutineUpdate: g->on_update(); break;
+      case kRoutineSpare4: g->spare4(); break;
+      case kRoutineSpare5: g->spare5(a); break;
+      case kRoutineSpare6: g->spare6(); break;
+      case kRoutineRemove: g->on_remove(); break;
       default: throw CommandError("routine n must be 1 to 7");
     }
     return {{"ok", true}, {"service_calls", sink_.service_calls}};

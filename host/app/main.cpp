@@ -12,7 +12,7 @@
 #include "app/module_commands.h"
 #include "app/render_command.h"
 #include "app/session.h"
-#include "core/module.h"
+#include "core/loaded_module.h"
 #include "flightgear/link.h"
 #include "inspect/json_fields.h"
 #include "viewer/qr.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/panel_config.h"
-#include "core/module.h"
+#include "core/loaded_module.h"
 
 namespace vantor {
 

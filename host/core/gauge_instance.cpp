@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "services.h"
+#include "service_table.h"
+#include "vocabulary.h"
 
 namespace vantor {
 namespace {
@@ -21,10 +22,10 @@ FailureEffect EffectOf(const Element& e, const FailureSet& failures) {
   for (const FailureRecord* f = e.failures; f->key != 0; ++f) {
     if (!failures.Active(f->key)) continue;
     switch (f->action) {
-      case 0: return FailureEffect::Freeze;
-      case 1: return FailureEffect::Zero;
-      case 2: return FailureEffect::NotDrawn;
-      case 3: return FailureEffect::Covered;
+      case failureaction::kFreeze: return FailureEffect::Freeze;
+      case failureaction::kReadZero: return FailureEffect::Zero;
+      case failureaction::kHide: return FailureEffect::NotDrawn;
+      case failureaction::kCover: return FailureEffect::Covered;
       default: return FailureEffect::NotDrawn;
     }
   }
@@ -233,14 +234,14 @@ GaugeInstance::GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceS
     }
   }
   ActiveSink active(sink_);
-  if (header->routine1) header->routine1();
-  if (header->routine2) header->routine2(serial);
-  if (header->callback) header->callback(header, 2, 0);
+  if (header->on_create) header->on_create();
+  if (header->on_serial) header->on_serial(serial);
+  if (header->callback) header->callback(header, gaugeservice::kCreated, 0);
 }
 
 GaugeInstance::~GaugeInstance() {
   ActiveSink active(sink_);
-  if (header_->routine7) header_->routine7();
+  if (header_->on_remove) header_->on_remove();
 }
 
 void GaugeInstance::Collect(Element* element, std::vector<int> path, int parent, int depth) {
@@ -267,8 +268,8 @@ bool GaugeInstance::changed() const {
 
 void GaugeInstance::Update(const HostContext& context) {
   ActiveSink active(context.sink ? context.sink : sink_);
-  if (header_->routine3) header_->routine3();
-  if (header_->callback) header_->callback(header_, 6, 0);
+  if (header_->on_update) header_->on_update();
+  if (header_->callback) header_->callback(header_, gaugeservice::kUpdate, 0);
   for (ElementState& s : states_) UpdateElement(s, context);
   first_update_ = false;
 }
@@ -283,7 +284,7 @@ void GaugeInstance::UpdateElement(ElementState& s, const HostContext& c) {
     if (const StepFn step = StepOf(e->kind))
       step(s, {c, module_, s.failure == FailureEffect::Zero, first_update_});
   // Value callbacks may have set or cleared the flag on their own element.
-  s.hidden = (e->draw_flags & kHidden) != 0;
+  s.hidden = (e->draw_flags & drawflags::kHidden) != 0;
   if (!(LookOf(s) == before)) s.changed = true;
 }
 

@@ -2,9 +2,11 @@
 // from the token variables on each update, ready to be drawn.
 //
 // Lifecycle, as the host drives it:
-//   creation   routine 1, routine 2 with the instance's serial number, gauge callback 2
-//   each update routine 3, gauge callback 6, then every element in tree order
-//   removal    routine 7
+//   creation    on_create, on_serial with the instance's serial number,
+//               the gauge callback with gaugeservice::kCreated
+//   each update on_update, the gauge callback with gaugeservice::kUpdate,
+//               then every element in tree order
+//   removal     on_remove
 // The element-list services that the routines reach only note the call
 // (the console shows them): the routines hand over the module's first
 // gauge's tree whichever gauge they belong to, so the host draws each gauge
@@ -17,7 +19,7 @@
 
 #include "failure_set.h"
 #include "gauge.h"
-#include "module.h"
+#include "loaded_module.h"
 #include "variables.h"
 
 namespace vantor {
@@ -27,10 +29,10 @@ class ServiceSink;
 // What a failure action does to an element while its key is reported.
 enum class FailureEffect {
   None,
-  Freeze,    // action 0: the element keeps showing what it showed
-  Zero,      // action 1: its variables read 0
-  NotDrawn,  // action 2: it disappears
-  Covered,   // action 3: a dark cover lies over it
+  Freeze,    // failureaction::kFreeze
+  Zero,      // failureaction::kReadZero
+  NotDrawn,  // failureaction::kHide
+  Covered,   // failureaction::kCover
 };
 
 struct ElementState {
@@ -63,7 +65,7 @@ struct HostContext {
 
 class GaugeInstance {
  public:
-  // The serial number goes to routine 2; the owner counts its own gauges
+  // The serial number goes to on_serial; the owner counts its own gauges
   // (a panel's are 1, 2, 3… in placing order, whatever else the process runs).
   GaugeInstance(LoadedModule& module, GaugeHeader* header, ServiceSink* sink, uint32_t serial);
   ~GaugeInstance();

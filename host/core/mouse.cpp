@@ -1,5 +1,7 @@
 #include "mouse.h"
 
+#include "service_table.h"
+
 namespace vantor {
 
 const char* HitKindName(MouseHit::Kind kind) {
@@ -60,12 +62,6 @@ MouseHit MouseMap::At(int32_t x, int32_t y) const {
   }
   return hit;
 }
-
-}  // namespace vantor
-
-#include "services.h"
-
-namespace vantor {
 
 ClickOutcome Click(const MouseMap& map, int32_t x, int32_t y, uint32_t mouse_flags, ServiceSink& sink) {
   ClickOutcome out;

@@ -1,5 +1,5 @@
-// A gauge's mouse rectangles placed in gauge pixels, and what a pointer at
-// a point of the gauge finds there.
+// A gauge's mouse rectangles placed in gauge pixels, what a pointer at a
+// point of the gauge finds there, and what a click on it does.
 //
 // Reading a list: a parent's box is relative to the enclosing parent (the
 // whole-gauge parent (0, 0, 0, 0) counts as the gauge itself); a child's box
@@ -17,12 +17,7 @@
 
 namespace vantor {
 
-struct Box {
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  bool Contains(int32_t px, int32_t py) const {
-    return px >= x && py >= y && int64_t{px} < int64_t{x} + w && int64_t{py} < int64_t{y} + h;
-  }
-};
+class ServiceSink;
 
 struct PlacedArea {
   Box box;  // gauge pixels
@@ -34,7 +29,7 @@ struct MouseHit {
   enum Kind { None, Event, Handler } kind = None;
   const MouseRect* child = nullptr;
   MousePoint local{0, 0};  // relative to the child's box
-  int32_t cursor = -1;
+  int32_t cursor = cursors::kNone;
   uint32_t help_id = 0;
 };
 
@@ -56,12 +51,6 @@ class MouseMap {
   std::vector<PlacedArea> parents_;
   std::vector<PlacedArea> children_;
 };
-
-}  // namespace vantor
-
-namespace vantor {
-
-class ServiceSink;
 
 struct ClickOutcome {
   MouseHit hit;

@@ -75,8 +75,8 @@ enum MouseField {
   kMrHandlerData, kMrFields
 };
 enum GaugeField {
-  kGaVersion, kGaName, kGaElements, kGaRoutine1, kGaRoutine2, kGaRoutine3, kGaRoutine4, kGaRoutine5,
-  kGaRoutine6, kGaRoutine7, kGaWidthMm, kGaMouse, kGaCallback, kGaHostData, kGaHostFlags, kGaFields
+  kGaVersion, kGaName, kGaElements, kGaOnCreate, kGaOnSerial, kGaOnUpdate, kGaSpare4, kGaSpare5,
+  kGaSpare6, kGaOnRemove, kGaWidthMm, kGaMouse, kGaCallback, kGaHostData, kGaHostFlags, kGaFields
 };
 enum LinkageField { kLiModuleId, kLiStart, kLiEnd, kLiStatus, kLiReserved, kLiVersion, kLiGauges, kLiFields };
 enum ImportField { kImId, kImTable, kImFields };

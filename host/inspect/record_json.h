@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/module.h"
+#include "core/loaded_module.h"
 
 namespace vantor {
 

@@ -10,7 +10,7 @@ namespace vantor {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
-// A failure's cover (action 3): a dark plate over the element.
+// A failure's cover (failureaction::kCover): a dark plate over the element.
 constexpr uint32_t kCoverRgb = 0x141414;
 // Moves beyond this many pixels leave every gauge anyway; holding them
 // here keeps Cairo's fixed-point arithmetic inside its range.
@@ -51,8 +51,8 @@ Brush BrushFor(PictureCache& pictures, const GaugeInstance& gauge, const Element
                PlacedPictures* placed) {
   const LoadedModule& module = gauge.module();
   const uint32_t flags = DrawFlagsOf(gauge, st);
-  return {pictures, module, LightFor(flags, options), (flags & kDrawBlackTransparent) != 0,
-          (flags & kDrawSmooth) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR, placed};
+  return {pictures, module, LightFor(flags, options), (flags & drawflags::kBlackTransparent) != 0,
+          (flags & drawflags::kSmooth) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR, placed};
 }
 
 int Width(cairo_surface_t* s) { return cairo_image_surface_get_width(s); }
@@ -114,7 +114,7 @@ void PaintFixed(cairo_t* cr, const Brush& b, cairo_surface_t* s, double x, doubl
 }
 
 // A turned picture is interpolated plainly at every angle, 0° included:
-// averaging (flag 0x80) under a turn costs many times more and a turning
+// averaging (drawflags::kSmooth) under a turn costs many times more and a turning
 // needle or card shows no thin line that plain interpolation would lose.
 constexpr cairo_filter_t kTurningFilter = CAIRO_FILTER_BILINEAR;
 

@@ -9,7 +9,7 @@ namespace vantor {
 
 struct RenderOptions {
   bool night = false;         // a dark cockpit: unlit pictures fall to the night ambient
-  bool panel_lights = false;  // at night, lights the pictures that carry draw flag 0x2 or 0x4000, and the faces under them
+  bool panel_lights = false;  // at night, lights the pictures that carry drawflags::kFloodLit or kInstrumentLit, and the faces under them
   std::set<int> active_selections;  // highlight-list selection ids drawn in the highlight colour
 
   bool operator==(const RenderOptions&) const = default;

@@ -27,14 +27,14 @@ SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
 }
 
 Light LightFor(uint32_t draw_flags, const RenderOptions& options) {
-  if (!options.night || (draw_flags & kDrawSelfLuminous)) return Light::Full;
-  if (options.panel_lights && (draw_flags & kDrawInstrumentLit)) return Light::Instrument;
-  if (options.panel_lights && (draw_flags & kDrawFloodLit)) return Light::Flood;
+  if (!options.night || (draw_flags & drawflags::kSelfLuminous)) return Light::Full;
+  if (options.panel_lights && (draw_flags & drawflags::kInstrumentLit)) return Light::Instrument;
+  if (options.panel_lights && (draw_flags & drawflags::kFloodLit)) return Light::Flood;
   return Light::Ambient;
 }
 
 uint32_t FaceDrawFlags(uint32_t face_flags, uint32_t parts_flags) {
-  constexpr uint32_t kLamps = kDrawFloodLit | kDrawInstrumentLit;
+  constexpr uint32_t kLamps = drawflags::kFloodLit | drawflags::kInstrumentLit;
   return (face_flags & kLamps) ? face_flags : face_flags | (parts_flags & kLamps);
 }
 

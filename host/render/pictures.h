@@ -10,24 +10,19 @@
 #include <string>
 #include <tuple>
 
-#include "core/module.h"
+#include "core/loaded_module.h"
 #include "render/cairo_ptr.h"
 #include "render/options.h"
+#include "vocabulary.h"
 
 namespace vantor {
-
-// Draw flag meanings the host gives the bits that the modules leave open.
-inline constexpr uint32_t kDrawFloodLit = 0x2;          // lit by the panel flood light at night
-inline constexpr uint32_t kDrawSelfLuminous = 0x4;      // a display or lamp that makes its own light
-inline constexpr uint32_t kDrawSmooth = 0x80;           // resampled with an area-averaging filter
-inline constexpr uint32_t kDrawInstrumentLit = 0x4000;  // lit by the instrument's own lamps at night
 
 // The light a picture is seen in; each scales its colours.
 enum class Light {
   Full,        // day, and self-luminous pictures at night
   Ambient,     // night, nothing lights the picture
-  Flood,       // night, panel lights on, draw flag 0x2
-  Instrument,  // night, panel lights on, draw flag 0x4000
+  Flood,       // night, panel lights on, drawflags::kFloodLit
+  Instrument,  // night, panel lights on, drawflags::kInstrumentLit
 };
 
 struct Tone {
@@ -48,7 +43,7 @@ uint32_t Lit(uint32_t rgb, Light light);
 // How a bitmap is used; each use is its own surface.
 enum class PictureUse {
   Opaque,       // every pixel drawn
-  BlackKeyed,   // pure black (0, 0, 0) left out: draw flag 0x1
+  BlackKeyed,   // pure black (0, 0, 0) left out: drawflags::kBlackTransparent
   WindowShows,  // alpha mask of a window: opaque where the window is (1, 1, 1)
   WindowOver,   // a window's own marks: every colour but (0, 0, 0) and (1, 1, 1)
 };

@@ -70,9 +70,9 @@ void DrawString(cairo_t* cr, const StringElement& s, const std::string& text, co
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
-  // A black background under draw flag 0x1 is left out like black pixels
+  // A black background under drawflags::kBlackTransparent is left out like black pixels
   // are: the display window painted on the face shows round the digits.
-  if (!(s.background_color == 0 && (s.base.draw_flags & kDrawBlackTransparent))) {
+  if (!(s.background_color == 0 && (s.base.draw_flags & drawflags::kBlackTransparent))) {
     SetRgb(cr, Lit(FromColorRef(s.background_color), light));
     cairo_paint(cr);
   }

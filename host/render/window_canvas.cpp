@@ -34,7 +34,7 @@ void AddDirty(std::vector<Rect>& dirty, Rect rect) {
 
 // The panel's own surface is lit like a flood-lit picture: by day as it
 // is, at night by the panel flood light or only by the night ambient.
-Light BackgroundLight(const RenderOptions& options) { return LightFor(kDrawFloodLit, options); }
+Light BackgroundLight(const RenderOptions& options) { return LightFor(drawflags::kFloodLit, options); }
 
 // The background stretched to the window, once per window size: each later
 // frame copies its pixels unchanged, so a rectangle redrawn alone matches

@@ -7,6 +7,7 @@
 
 #include "module.h"
 #include "text.h"
+#include "vocabulary.h"
 
 // The framework's gauge routines need a first gauge; these tests give it one.
 static GaugeHeader g_first{};
@@ -50,25 +51,25 @@ TEST(ElementChain, ChainOfEightEndsAtDepthSeven) {
   EXPECT_EQ(FindChainElement(c.top(), 7), &c.e[7].base);
   EXPECT_EQ(FindChainElement(c.top(), 8), nullptr);
   EXPECT_EQ(FindChainElement(c.top(), 0xFFFFFFFF), nullptr);
-  SetChainElementFlags(c.top(), 8, kHidden);
+  SetChainElementFlags(c.top(), 8, drawflags::kHidden);
   for (auto& e : c.e) EXPECT_EQ(e.base.draw_flags, 0x4083u);
 }
 
 TEST(ElementChain, SetThenClearRestoresFlagsExactly) {
   Chain c;
   c.e[3].base.draw_flags = 0x4083 | 0x10;
-  SetChainElementFlags(c.top(), 3, kHidden);
-  EXPECT_EQ(c.e[3].base.draw_flags, 0x4083u | 0x10 | kHidden);
-  ClearChainElementFlags(c.top(), 3, kHidden);
+  SetChainElementFlags(c.top(), 3, drawflags::kHidden);
+  EXPECT_EQ(c.e[3].base.draw_flags, 0x4083u | 0x10 | drawflags::kHidden);
+  ClearChainElementFlags(c.top(), 3, drawflags::kHidden);
   EXPECT_EQ(c.e[3].base.draw_flags, 0x4083u | 0x10);
 }
 
 TEST(ElementChain, HidingDepthOneLeavesDeeperElementsAlone) {
   Chain c;
-  SetChainElementFlags(c.top(), 1, kHidden);
-  EXPECT_TRUE(c.e[1].base.draw_flags & kHidden);
-  EXPECT_FALSE(c.e[0].base.draw_flags & kHidden);
-  for (int i = 2; i < 8; ++i) EXPECT_FALSE(c.e[i].base.draw_flags & kHidden) << "depth " << i;
+  SetChainElementFlags(c.top(), 1, drawflags::kHidden);
+  EXPECT_TRUE(c.e[1].base.draw_flags & drawflags::kHidden);
+  EXPECT_FALSE(c.e[0].base.draw_flags & drawflags::kHidden);
+  for (int i = 2; i < 8; ++i) EXPECT_FALSE(c.e[i].base.draw_flags & drawflags::kHidden) << "depth " << i;
 }
 
 TEST(VarMinusOne, LampFrames) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/gauge_instance.h"
-#include "core/module.h"
+#include "core/loaded_module.h"
 #include "core/mouse.h"
-#include "core/services.h"
+#include "core/service_table.h"
 #include "core/variables.h"
 
 namespace vantor::test {

@@ -1,4 +1,4 @@
-#include "module.h"
+#include "loaded_module.h"
 
 #include <cstring>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "library.h"
-#include "services.h"
+#include "service_table.h"
 
 namespace vantor {
 namespace {

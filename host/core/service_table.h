@@ -11,7 +11,8 @@ namespace vantor {
 class ServiceSink {
  public:
   virtual ~ServiceSink() = default;
-  // Element-list services 1..8; services 2 and 5 carry the routine's argument.
+  // An element-list service, by its ElementListPlace; the serial and spare 5
+  // services carry the routine's argument.
   virtual void ElementList(int service, Element* top, uint32_t arg) { (void)service, (void)top, (void)arg; }
   virtual int32_t TriggerKeyEvent(uint32_t key_event, uint32_t value) = 0;
   virtual void LookupVar(ModuleVar* var) = 0;

@@ -1,4 +1,4 @@
-#include "services.h"
+#include "service_table.h"
 
 namespace vantor {
 namespace {
@@ -26,8 +26,10 @@ int32_t GAUGE_CALL Close(uint32_t id) { return g_sink ? g_sink->ClosePanelWindow
 int32_t GAUGE_CALL Open(uint32_t id) { return g_sink ? g_sink->OpenPanelWindow(id) : 0; }
 
 PanelServices g_table = {
-    List<1>, ListArg<2>, List<3>, List<4>, ListArg<5>, List<6>, List<7>, List<8>,
-    Toggle,  Trigger,    Lookup,  Close,   Open,
+    List<kListCreate>, ListArg<kListSerial>, List<kListUpdate>,    List<kListSpare4>,
+    ListArg<kListSpare5>, List<kListSpare6>, List<kListUnreached>, List<kListRemove>,
+    Toggle,            Trigger,              Lookup,               Close,
+    Open,
 };
 
 }  // namespace
