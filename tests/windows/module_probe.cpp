@@ -205,8 +205,12 @@ int32_t GAUGE_CALL Open(uint32_t id) {
   return 1;
 }
 
-PanelServices g_services = {List<1>, ListArg<2>, List<3>, List<4>, ListArg<5>, List<6>, List<7>, List<8>,
-                            Toggle,  Trigger,    Lookup,  Close,   Open};
+PanelServices g_services = {
+    List<kListCreate>,    ListArg<kListSerial>, List<kListUpdate>,    List<kListSpare4>,
+    ListArg<kListSpare5>, List<kListSpare6>,    List<kListUnreached>, List<kListRemove>,
+    Toggle,               Trigger,              Lookup,               Close,
+    Open,
+};
 
 // ---------------------------------------------------------------------------
 // The module's functions, found from Linkage.
@@ -295,13 +299,13 @@ void Run(HMODULE module, const std::string& file) {
       const void* routine;
       std::vector<uint32_t> args;
     } routines[] = {
-        {reinterpret_cast<const void*>(gauge->routine1), {}},
-        {reinterpret_cast<const void*>(gauge->routine2), {0xFFFFFFFF}},
-        {reinterpret_cast<const void*>(gauge->routine3), {}},
-        {reinterpret_cast<const void*>(gauge->routine4), {}},
-        {reinterpret_cast<const void*>(gauge->routine5), {0}},
-        {reinterpret_cast<const void*>(gauge->routine6), {}},
-        {reinterpret_cast<const void*>(gauge->routine7), {}},
+        {reinterpret_cast<const void*>(gauge->on_create), {}},
+        {reinterpret_cast<const void*>(gauge->on_serial), {0xFFFFFFFF}},
+        {reinterpret_cast<const void*>(gauge->on_update), {}},
+        {reinterpret_cast<const void*>(gauge->spare4), {}},
+        {reinterpret_cast<const void*>(gauge->spare5), {0}},
+        {reinterpret_cast<const void*>(gauge->spare6), {}},
+        {reinterpret_cast<const void*>(gauge->on_remove), {}},
     };
     int n = 0;
     for (const auto& r : routines) Probe(name + " routine " + std::to_string(++n), r.routine, r.args, false);
@@ -321,7 +325,7 @@ void Run(HMODULE module, const std::string& file) {
     };
     call_values("before the clicks");
     if (gauge->callback)
-      for (uint32_t service : {2u, 6u})
+      for (uint32_t service : {gaugeservice::kCreated, gaugeservice::kUpdate})
         Probe(name + " gauge callback " + std::to_string(service), reinterpret_cast<const void*>(gauge->callback),
               {Arg(gauge), service, 0}, false);
     for (const MouseRect* r = gauge->mouse; r && r->type != kMouseEndList; ++r) {
