@@ -1,13 +1,15 @@
 // A running panel: the modules a configuration names, one gauge instance
 // per gauge line, the token variables with the avionics model, the
-// aircraft systems model and an optional scenario, the panel windows with their visibility, and the
-// drawing of each window. It is also the service table's sink: what a
-// module asks of the host during an update or a click lands here.
+// aircraft systems model and an optional scenario and live link, and the
+// panel windows with their visibility. It is also the service table's
+// sink: what a module asks of the host during an update or a click lands
+// here. It draws nothing: a drawing (render/panel_drawing.h) looks at it
+// from above, and a panel without one spends nothing on pixels.
 //
-// Data flows one way: scenario/person → variables → systems model →
-// variables → gauge updates → window pictures; clicks come back through
-// the mouse rectangles to key events (into the avionics model) or module
-// handlers (into module state and window services).
+// Data flows one way: scenario/person/link → variables → systems model →
+// variables → gauge updates; clicks come back through the mouse
+// rectangles to key events (into the avionics model) or module handlers
+// (into module state and window services).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,7 @@
 #include "core/variables.h"
 #include "model/avionics.h"
 #include "model/live_link.h"
-#include "render/window_canvas.h"
+#include "panel/rect.h"
 #include "scenario/scenario.h"
 
 namespace vantor {
@@ -56,39 +58,21 @@ struct PlacedGauge {
   std::map<int, std::vector<WindowChange>> window_buttons;
 };
 
-// The scales a window can be drawn at, in eighths: 8 is one picture pixel
-// per window pixel, 16 twice as many each way for a high-density screen.
-inline constexpr int kScaleUnit = 8;
-inline constexpr int kMinScale = 2, kMaxScale = 32;  // 0.25 to 4
-
 struct PanelWindow {
   const WindowConfig* config;
   bool visible = false;
-  // The window drawn at each scale in use, by eighths; made when first
-  // drawn at that scale.
-  std::map<int, std::unique_ptr<WindowCanvas>> canvases;
+  // How often the window has closed: a drawing lets go of a closed
+  // window's pictures, and draws it afresh when it opens.
+  uint64_t closings = 0;
   std::vector<PlacedGauge> gauges;
 };
 
 // What lies under the pointer.
 struct PointerInfo {
   std::string gauge;      // empty over no gauge
-  int32_t cursor = -1;    // the child's cursor: 1 raise, 2 lower, 5 press
+  int32_t cursor = cursors::kNone;  // the child's
   uint32_t help_id = 0;
   std::string help_text;
-};
-
-// One rectangle of a window over which the pointer finds the same thing,
-// resolved exactly as Pointer and Click resolve it, so a viewer can show
-// cursors and help texts without asking at every pointer move.
-struct HitArea {
-  Rect rect;                 // window pixels
-  int gauge = -1;            // the placed gauge's index in its window
-  int child = -1;            // index into that gauge's mouse children(); -1 where only a help text is
-  int32_t cursor = -1;
-  uint32_t help_id = 0;
-  uint32_t mouse_flags = 0;  // the child's: which mouse actions reach it
-  std::vector<WindowChange> windows;  // what a click opens or closes, for a window button
 };
 
 struct ClickReport {
@@ -159,28 +143,20 @@ class Panel : public ServiceSink {
   // `all`, for drawing a window that is closed).
   void Update(bool all = false);
 
-  // Lighting for drawing. The panel lights are the PANEL LIGHTS wheel's
-  // variable: the wheel, its key event, a scenario's track and a viewer's
-  // button all work the one switch, so nothing can show them otherwise.
+  // The cockpit's lighting, which a drawing shows. The panel lights are
+  // the PANEL LIGHTS wheel's variable: the wheel, its key event, a
+  // scenario's track and a viewer's button all work the one switch, so
+  // nothing can show them otherwise.
   bool night = false;
   bool panel_lights() const;
   void SetPanelLights(bool on);
 
-  // Draws a window; returns the rectangles that changed (all of it when
-  // asked for `full`). A hidden window is drawn all the same.
-  std::vector<Rect> Render(uint32_t window_id, bool full = false) { return Render(window_id, kScaleUnit, full); }
-  // The same at a scale in eighths (kMinScale to kMaxScale): every placed
-  // size times the scale, texts and pictures drawn at that size, the
-  // rectangles in that scale's pixels.
-  std::vector<Rect> Render(uint32_t window_id, int eighths, bool full);
-  WindowCanvas& Canvas(uint32_t window_id, int eighths = kScaleUnit);
-  // Frees the drawings of every window at that scale.
-  void DropScale(int eighths);
-
   PointerInfo Pointer(uint32_t window_id, int x, int y) const;
-  // Every piece of the window that has a cursor or a help text, none
-  // overlapping; empty for a window the panel does not have.
-  std::vector<HitArea> HitMap(uint32_t window_id) const;
+  // The index of the placed gauge that a window point finds, -1 for none,
+  // and what it finds there: the topmost gauge with something to click,
+  // failing that the topmost with a help text. Pointer, Click and a
+  // viewer's hit map all resolve a point through it.
+  std::pair<int, MouseHit> Find(const PanelWindow& window, int x, int y) const;
   // A mouse action at a window point; mouseflags::kDrag moves the engine levers.
   // A click on a lever holds it: the drags that follow move that lever
   // wherever the pointer goes, until the next click.
@@ -201,11 +177,7 @@ class Panel : public ServiceSink {
 
  private:
   PanelWindow* MutableWindow(uint32_t id);
-  WindowCanvas& CanvasOf(PanelWindow& w, int eighths);
   int32_t SetVisible(const char* op, uint32_t id, std::optional<bool> visible);
-  // The index of the placed gauge that a window point finds, -1 for none,
-  // and what it finds there.
-  std::pair<int, MouseHit> Find(const PanelWindow& w, int x, int y) const;
   // Finds the window buttons: tries every button's handler once, with the
   // module's state put back after it, and notes the windows it asks for.
   void LearnWindowButtons();
@@ -224,7 +196,6 @@ class Panel : public ServiceSink {
   Avionics avionics_;
   AircraftSystems aircraft_;
   std::unique_ptr<LiveLink> link_;
-  std::shared_ptr<GaugeRenderer> renderer_;
   std::vector<PanelWindow> windows_;
 
   std::optional<Scenario> scenario_;

@@ -474,8 +474,7 @@ void Server::GetEvents(const Request& req, Response& res) {
     for (const PanelWindow& w : panel.windows()) {
       const uint32_t id = w.config->id;
       if (!view.Shows(id)) continue;
-      const WindowCanvas& base = panel.Canvas(id);
-      const long side = std::lround(std::max(base.width(), base.height()) * double(view.eighths) / kScaleUnit);
+      const long side = std::lround(std::max(w.config->width, w.config->height) * double(view.eighths) / kScaleUnit);
       if (side <= kMaxPictureSide) continue;
       char scale[16];
       std::snprintf(scale, sizeof scale, "%g", double(view.eighths) / kScaleUnit);

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "viewer/hit_map.h"
+
 namespace vantor::viewer {
 
 using nlohmann::json;
@@ -155,7 +157,7 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
   const PanelWindow* w = panel.Window(window_id);
   json areas = json::array();
   json help = json::object();
-  for (const HitArea& a : panel.HitMap(window_id)) {
+  for (const HitArea& a : HitMap(panel, window_id)) {
     json windows = json::array();
     for (const WindowChange& c : a.windows) {
       const PanelWindow* target = panel.Window(c.id);
