@@ -11,6 +11,7 @@
 
 #include "app/session.h"
 #include "model/catalogue.h"
+#include "model/live_link.h"
 #include "support/test_host.h"
 #include "vocabulary.h"
 
@@ -317,6 +318,56 @@ TEST(Panel, APausedFlightHoldsTheAircraftUntilBackAtItsStart) {
     const double volts = value("BUS_VOLTAGE"), oil = value("OIL_TEMPERATURE");
     panel->Advance(2);
     EXPECT_EQ(value("BUS_VOLTAGE") != volts || value("OIL_TEMPERATURE") != oil, c.models_run);
+  }
+}
+
+// A live simulator that supplies one variable, always with the same value.
+class OneValueLink : public LiveLink {
+ public:
+  OneValueLink(uint32_t var, double value) : var_(var), value_(value) {}
+  void Send(const VariableStore&) override {}
+  void Take(VariableStore& vars) override { vars.Set(var_, value_); }
+  bool Supplies(uint32_t var) const override { return var == var_; }
+  LinkState State() const override { return LinkState::Connected; }
+
+ private:
+  uint32_t var_;
+  double value_;
+};
+
+// Each variable has one owner at a time, and after a step of the models
+// the owner's value is the one that stands, whatever the person set.
+TEST(Panel, TheOwnerOfAVariableHasTheLastWord) {
+  auto panel = DefaultPanel("");
+  auto id = [](const char* name) { return FindVariable(name)->id; };
+  const struct {
+    const char* moment;
+    std::function<void()> go;
+    const char* variable;
+    Source owner;
+  } cases[] = {
+      {"parked", [] {}, "COM1_ACTIVE_FREQUENCY", Source::Person},
+      {"parked", [] {}, "THROTTLE_LEVER", Source::Person},
+      {"parked", [] {}, "ENGINE_RPM", Source::SystemsModel},
+      {"the flight plays", [&] { panel->Play(); }, "THROTTLE_LEVER", Source::Scenario},
+      {"the flight plays", [] {}, "ENGINE_RPM", Source::SystemsModel},
+      {"the flight plays", [] {}, "ADF_FREQUENCY", Source::Person},
+      {"a simulator supplies the rpm",
+       [&] { panel->SetLink(std::make_unique<OneValueLink>(tokenvar::kEngineRpm, 1234)); }, "ENGINE_RPM",
+       Source::Link},
+      {"a simulator supplies the rpm", [] {}, "THROTTLE_LEVER", Source::Scenario},
+      {"paused", [&] { panel->Pause(); }, "THROTTLE_LEVER", Source::Person},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.moment) + ": " + c.variable);
+    c.go();
+    EXPECT_EQ(panel->Owner(id(c.variable)), c.owner) << SourceName(panel->Owner(id(c.variable)));
+    // The person's hand, then a step: only the person's own variables keep it.
+    constexpr double kByHand = 5;
+    panel->vars().Set(id(c.variable), kByHand);
+    panel->Advance(AircraftSystems::kStepSeconds);
+    EXPECT_EQ(panel->vars().Get(id(c.variable)) == kByHand, c.owner == Source::Person)
+        << panel->vars().Get(id(c.variable));
   }
 }
 

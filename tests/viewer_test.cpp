@@ -494,6 +494,9 @@ TEST_F(ViewerServer, RefusesMalformedRequestsWithAReason) {
       {"/api/click", R"({"window": 10, "x": 1, "y": 1})", 409, "closed"},
       {"/api/failure", R"({"key": 7, "failed": true})", 400, "unknown failure key"},
       {"/api/failure", R"({"key": 21, "failed": true})", 400, "power switches"},
+      {"/api/failure", R"({"key": 21, "failed": true})", 400, "follows the avionics bus"},
+      {"/api/click", R"({"window": 0, "action": "release", "count": 2})", 400, "with \"repeat\" only"},
+      {"/api/variable", R"({"variable": "0x99999", "value": 1})", 400, "no catalogue name or number"},
       {"/api/failure", R"({"key": 9, "failed": "yes"})", 400, "true or false"},
       {"/api/lighting", R"({})", 400, "night"},
       {"/api/lighting", R"({"night": 1})", 400, "true or false"},
@@ -683,6 +686,26 @@ TEST_F(ViewerServer, StateDescribesThePanel) {
   EXPECT_EQ(power, (std::set<uint32_t>{21})) << "key 20 is the person's electrical failure";
   EXPECT_TRUE(state["scenario"]["loaded"].get<bool>() == false);
   EXPECT_FALSE(state["lighting"]["night"].get<bool>());
+}
+
+// The command layer's answers through HTTP: a release lets go of a held
+// lever and hits nothing; a variable set says who owns it.
+TEST_F(ViewerServer, ReleasesAndSaysWhoOwnsAVariable) {
+  auto released = Post("/api/click", R"({"window": 0, "action": "release"})");
+  ASSERT_TRUE(released);
+  EXPECT_EQ(released->status, 200) << released->body;
+  EXPECT_EQ(json::parse(released->body)["hit"], "none");
+  const struct {
+    const char* variable;
+    const char* owner;
+  } cases[] = {{"COM1_ACTIVE_FREQUENCY", "person"}, {"ENGINE_RPM", "systems model"}};
+  for (const auto& c : cases) {
+    auto r = Post("/api/variable", std::string(R"({"variable": ")") + c.variable + R"(", "value": 0})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(json::parse(r->body)["owner"], c.owner) << c.variable;
+    EXPECT_EQ(json::parse(r->body)["overwritten_by_scenario"], false) << c.variable;
+  }
 }
 
 TEST_F(ViewerServer, ChangesGoThroughToThePanel) {

@@ -12,7 +12,7 @@
 #include "core/module.h"
 #include "core/mouse.h"
 #include "core/services.h"
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "inspect/record_json.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"

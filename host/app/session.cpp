@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "model/catalogue.h"
 
 namespace vantor {

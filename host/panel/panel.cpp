@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 #include "model/catalogue.h"
@@ -68,6 +69,13 @@ Panel::~Panel() {
 
 namespace {
 
+// A number as a person writes it: 0.1, 100.
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 // The window of that id in a const or a mutable list; null if none.
 template <class Windows>
 auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
@@ -77,6 +85,47 @@ auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
 }
 
 }  // namespace
+
+std::string_view SourceName(Source source) {
+  switch (source) {
+    case Source::Person: return "person";
+    case Source::SystemsModel: return "systems model";
+    case Source::Scenario: return "scenario";
+    case Source::Link: return "link";
+  }
+  return "person";
+}
+
+const Panel::Supplier Panel::kSuppliers[] = {
+    {Source::SystemsModel,
+     [](const Panel&) { return true; },
+     [](const Panel&, uint32_t var) {
+       const VariableInfo* info = FindVariable(var);
+       return info != nullptr && ComputedBySystemsModel(*info);
+     },
+     [](Panel& p) { p.aircraft_.Step(p.failures_); }},
+    {Source::Scenario,
+     [](const Panel& p) { return p.scenario_ && (p.playing_ || p.seeking_); },
+     [](const Panel& p, uint32_t var) {
+       return std::ranges::any_of(p.scenario_->tracks(), [&](const Track& t) { return t.id == var; });
+     },
+     [](Panel& p) { p.scenario_->Apply(p.time_, p.vars_); }},
+    {Source::Link,
+     [](const Panel& p) { return p.link_ != nullptr; },
+     [](const Panel& p, uint32_t var) { return p.link_->Supplies(var); },
+     [](Panel& p) { p.link_->Take(p.vars_); }},
+};
+
+void Panel::Supply(Source first, Source last) {
+  for (const Supplier& s : kSuppliers)
+    if (s.source >= first && s.source <= last && s.in_force(*this)) s.write(*this);
+}
+
+Source Panel::Owner(uint32_t var) const {
+  for (auto s = std::rbegin(kSuppliers); s != std::rend(kSuppliers); ++s)
+    if (s->in_force(*this) && s->supplies(*this, var)) return s->source;
+  return Source::Person;
+}
 
 const PanelWindow* Panel::Window(uint32_t id) const { return WindowIn(windows_, id); }
 
@@ -98,8 +147,8 @@ void Panel::ParkAtStart() {
 }
 
 void Panel::SetSpeed(double speed) {
-  if (!std::isfinite(speed) || speed <= 0 || speed > 100)
-    throw std::invalid_argument("speed must be above 0 and at most 100");
+  if (!(speed >= kMinSpeed && speed <= kMaxSpeed))
+    throw std::invalid_argument("the speed must be from " + Number(kMinSpeed) + " to " + Number(kMaxSpeed) + " times");
   speed_ = speed;
 }
 
@@ -111,12 +160,14 @@ void Panel::Seek(double seconds) {
   pending_ = scenario_ahead_ = 0;
   scenario_holds_ = target > 0;
   ParkAtStart();
+  // The models and the scenario only: the live link stays as it was.
+  seeking_ = true;
   while (time_ + AircraftSystems::kStepSeconds <= target) {
     MoveScenario(AircraftSystems::kStepSeconds);
     avionics_.Tick(AircraftSystems::kStepSeconds);
-    aircraft_.Step(failures_);
-    scenario_->Apply(time_, vars_);
+    Supply(Source::SystemsModel, Source::Scenario);
   }
+  seeking_ = false;
   MoveScenario(target - time_);
   time_ = target;
   scenario_->Apply(time_, vars_);
@@ -150,10 +201,7 @@ void Panel::Step() {
   }
   avionics_.Tick(AircraftSystems::kStepSeconds);
   if (link_) link_->Send(vars_);  // the key springing back from START
-  aircraft_.Step(failures_);
-  // A track on a variable the model computes overrides it.
-  if (scripted) scenario_->Apply(time_, vars_);
-  if (link_) link_->Take(vars_);
+  Supply(Source::SystemsModel, Source::Link);
 }
 
 void Panel::Advance(double seconds) {
@@ -169,8 +217,7 @@ void Panel::Advance(double seconds) {
     // The scenario's clock keeps the exact time between steps.
     MoveScenario(pending_ - scenario_ahead_);
     scenario_ahead_ = pending_;
-    scenario_->Apply(time_, vars_);
-    if (link_) link_->Take(vars_);
+    Supply(Source::Scenario, Source::Link);
   }
   for (PanelWindow& w : windows_)
     for (PlacedGauge& g : w.gauges)

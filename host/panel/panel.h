@@ -36,6 +36,25 @@
 
 namespace vantor {
 
+// Who moves a token variable. Several may move one: on every step of the
+// models each source in force writes what it supplies, in this order, so
+// the value that stands is the last one's and that source owns the
+// variable (Panel::Owner). The person's clicks and settings land at once,
+// between steps, and give way to every other source.
+enum class Source {
+  Person,        // clicks, key events, values set by hand
+  SystemsModel,  // what the aircraft systems model computes
+  Scenario,      // the tracks of a scenario that plays
+  Link,          // a live simulator's values, while they arrive
+};
+
+std::string_view SourceName(Source source);  // "person", "systems model", "scenario", "link"
+
+// The scenario speeds a person may choose, in times real time: slower
+// than a tenth, a minute of flight takes ten; faster than a hundred, the
+// frames skip whole turns.
+inline constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;
+
 // How long a tuned radio shows what the knob changed in the highlight colour.
 inline constexpr double kHighlightSeconds = 3.0;
 
@@ -109,8 +128,12 @@ class Panel : public ServiceSink {
   // models' and the scenario's, and what the person changes goes to it.
   void SetLink(std::unique_ptr<LiveLink> link) { link_ = std::move(link); }
   const LiveLink* link() const { return link_.get(); }
-  // The person's failures with those the systems model sets (key 21).
+  // The person's failures with those the systems model sets (the power
+  // failure keys, AircraftSystems::PowerFailureKeys).
   FailureSet EffectiveFailures() const;
+  // The source whose value a variable holds after the next step of the
+  // models: the last in Source order that is in force and supplies it.
+  Source Owner(uint32_t var) const;
 
   // Scenario playback. Without a scenario, time still passes for the
   // models. Setting a scenario parks the aircraft.
@@ -126,6 +149,7 @@ class Panel : public ServiceSink {
   }
   void Pause() { playing_ = false; }
   bool playing() const { return playing_; }
+  // Throws std::invalid_argument outside kMinSpeed to kMaxSpeed.
   void SetSpeed(double speed);
   double speed() const { return speed_; }
   // Jumps to a moment of the scenario: parks the aircraft and flies the
@@ -183,6 +207,18 @@ class Panel : public ServiceSink {
   void LearnWindowButtons();
   // One fixed step of the models, the scenario moving with them.
   void Step();
+  // A source that writes variables on a step of the models: whether it is
+  // in force now, whether it writes a variable, and the writing.
+  struct Supplier {
+    Source source;
+    bool (*in_force)(const Panel&);
+    bool (*supplies)(const Panel&, uint32_t var);
+    void (*write)(Panel&);
+  };
+  static const Supplier kSuppliers[];
+  // The sources from `first` to `last`, in Source order, each writing what
+  // it supplies if it is in force.
+  void Supply(Source first, Source last);
   // The scenario's start with the aircraft parked.
   void ParkAtStart();
   // Moves the scenario clock on, firing the key events it passes.
@@ -205,6 +241,7 @@ class Panel : public ServiceSink {
   double pending_ = 0;          // simulated seconds not yet stepped
   double scenario_ahead_ = 0;   // how far the scenario clock has run past the last step
   bool scenario_holds_ = false;  // the scenario has the aircraft (see Play)
+  bool seeking_ = false;  // Seek flies the scenario, playing or not
   uint64_t layout_version_ = 0;
   uint32_t serials_ = 0;  // the last serial number a gauge of this panel got
 

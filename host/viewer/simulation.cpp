@@ -4,7 +4,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "viewer/picture.h"
 #include "viewer/state.h"
 

@@ -64,13 +64,6 @@ double PixelsPerMillimetre(const PanelWindow& window) {
   return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
 
-Range SettableRange(const VariableInfo& v) {
-  const double width = std::max(v.max - v.min, 1.0);
-  return {v.min - width, v.max + width};
-}
-
-bool SetByPower(uint32_t key) { return std::ranges::count(AircraftSystems::PowerFailureKeys(), key) != 0; }
-
 json StateJson(Panel& panel, double dpi) {
   json windows = json::array();
   for (const PanelWindow& w : panel.windows()) {
