@@ -35,7 +35,7 @@ class PanelBench {
  private:
   Panel& Loaded();
 
-  std::shared_ptr<Panel> panel_;  // shared: a build without the panel never makes one
+  std::unique_ptr<Panel> panel_;
 };
 
 }  // namespace vantor
