@@ -36,34 +36,43 @@
 
 #include "app/session.h"
 #include "config/panel_config.h"
+#include "render/panel_drawing.h"
 #include "viewer/server.h"
 #include "vocabulary.h"
 
 namespace {
 
 using vantor::Panel;
+using vantor::PanelDrawing;
 using Clock = std::chrono::steady_clock;
 
 // Needles swing towards their readings over many updates: a panel is
 // measured once they stand still, or its frames measure the sweep.
 constexpr int kSettlingUpdates = 40;
 
-void Settle(Panel& panel, bool all) {
+void Settle(Panel& panel, PanelDrawing& drawing, bool all) {
   for (int i = 0; i < kSettlingUpdates; ++i) {
     panel.Update(all);
     for (const auto& w : panel.windows())
-      if (all || w.visible) panel.Render(w.config->id);
+      if (all || w.visible) drawing.Render(w.config->id);
   }
 }
 
-Panel& TheTestPanel() {
+// A panel and its drawing, made once for the whole run.
+struct DrawnPanel {
+  Panel& panel;
+  PanelDrawing& drawing;
+};
+
+DrawnPanel TheTestPanel() {
   static std::unique_ptr<Panel> panel = [] {
     auto p = vantor::OpenSession({"", VANTOR_MODULE_DIR, ""});
     p->Seek(200);  // cruise: every instrument alive
-    Settle(*p, true);
     return p;
   }();
-  return *panel;
+  static PanelDrawing drawing(*panel);
+  [[maybe_unused]] static const bool settled = (Settle(*panel, drawing, true), true);
+  return {*panel, drawing};
 }
 
 size_t FramebufferBytes(Panel& panel) {
@@ -73,7 +82,7 @@ size_t FramebufferBytes(Panel& panel) {
 }
 
 void BM_MemcpyFramebuffer(benchmark::State& state) {
-  const size_t bytes = FramebufferBytes(TheTestPanel());
+  const size_t bytes = FramebufferBytes(TheTestPanel().panel);
   std::vector<unsigned char> from(bytes, 1), to(bytes);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), bytes);
@@ -85,22 +94,22 @@ void BM_MemcpyFramebuffer(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFramebuffer);
 
 void BM_FullFrame(benchmark::State& state) {
-  Panel& panel = TheTestPanel();
+  auto [panel, drawing] = TheTestPanel();
   for (auto _ : state) {
     panel.Update(true);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, true));
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
   }
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedraw(benchmark::State& state) {
-  Panel& panel = TheTestPanel();
+  auto [panel, drawing] = TheTestPanel();
   for (auto _ : state) {
     // By day the panel lights change nothing to the eye, but a change of
     // options draws every gauge again.
     panel.SetPanelLights(!panel.panel_lights());
     panel.Update(true);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, true));
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
   }
   panel.SetPanelLights(false);
 }
@@ -115,18 +124,18 @@ void MoveEngineNeedles(Panel& panel, double step) {
 }
 
 void BM_IncrementalFrame(benchmark::State& state) {
-  Panel& panel = TheTestPanel();
+  auto [panel, drawing] = TheTestPanel();
   double step = 0;
   for (auto _ : state) {
     MoveEngineNeedles(panel, ++step);
     for (const auto& w : panel.windows())
-      if (w.visible) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
+      if (w.visible) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
   }
 }
 BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
 
 void BM_Update(benchmark::State& state) {
-  Panel& panel = TheTestPanel();
+  Panel& panel = TheTestPanel().panel;
   double step = 0;
   for (auto _ : state) MoveEngineNeedles(panel, ++step);
 }
@@ -134,7 +143,7 @@ BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
 // The default panel four times over: each window again under new ids, all
 // open.
-Panel& TheFourfoldPanel() {
+DrawnPanel TheFourfoldPanel() {
   static std::unique_ptr<Panel> panel = [] {
     vantor::PanelConfig config = vantor::LoadPanelConfig(vantor::DefaultPanelPath());
     const std::vector<vantor::WindowConfig> once = config.windows;
@@ -149,18 +158,19 @@ Panel& TheFourfoldPanel() {
     p->SetScenario(vantor::LoadCatalogueScenario(vantor::DefaultScenarioPath()));
     p->Seek(200);
     p->Play();
-    Settle(*p, false);
     return p;
   }();
-  return *panel;
+  static PanelDrawing drawing(*panel);
+  [[maybe_unused]] static const bool settled = (Settle(*panel, drawing, false), true);
+  return {*panel, drawing};
 }
 
 void BM_FourfoldPanelFrame(benchmark::State& state) {
-  Panel& panel = TheFourfoldPanel();
+  auto [panel, drawing] = TheFourfoldPanel();
   for (auto _ : state) {
     panel.Advance(1.0 / 30);
     panel.Update();
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(panel.Render(w.config->id, false));
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
   }
 }
 BENCHMARK(BM_FourfoldPanelFrame)->Unit(benchmark::kMillisecond);
@@ -292,7 +302,7 @@ int main(int argc, char** argv) {
   const ViewerFigures viewer = MeasureViewer();
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   const nlohmann::json summary = {
-      {"framebuffer_kib", FramebufferBytes(TheTestPanel()) / 1024},
+      {"framebuffer_kib", FramebufferBytes(TheTestPanel().panel) / 1024},
       {"full_over_memcpy", ratio(full, copy)},
       {"redraw_over_incremental", ratio(redraw, incremental)},
       {"full_frame_ms", full * 1e3},

@@ -13,7 +13,6 @@ packages=(
   libcli11-dev           # command line parsing
   libcpp-httplib-dev     # the viewer's HTTP server
   libqrencode-dev        # QR codes of the links that let tablets into a shared viewer
-  libinih-dev            # panel configuration files (INI)
   libgtest-dev libgmock-dev  # unit tests
   libbenchmark-dev       # frame benchmarks
   chromium               # the browser the viewer's page is tested in

@@ -153,6 +153,45 @@ TEST(Console, RefusesNumbersOutOfRangeByName) {
   }
 }
 
+// The panel bench takes the panel's commands as the viewer does: points on
+// an open window only, catalogued variables within their settable range,
+// a power failure key refused in the same words, and a release that needs
+// no point.
+TEST(Console, PanelBenchCommandsFollowTheCommandLayer) {
+  struct Case {
+    json command;
+    const char* says;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {{{"panel_click", {{"window", 0}, {"x", -1}, {"y", 1}}}}, "\"x\" must be from 0 to 1048576"},
+      {{{"panel_click", {{"window", 0}, {"x", 1280}, {"y", 1}}}}, "the point lies outside window 0"},
+      {{{"panel_click", {{"window", 10}, {"x", 1}, {"y", 1}}}}, "window 10 is closed"},
+      {{{"panel_click", {{"window", 0}, {"action", "release"}}}}, nullptr},
+      {{{"panel_click", {{"window", 0}, {"x", 1}, {"y", 1}, {"action", "punch"}}}},
+       "\"action\" must be \"click\", \"repeat\", \"drag\" or \"release\", not \"punch\""},
+      {{{"get", 99999}}, "unknown variable 99999: no catalogue name or number"},
+      {{{"get", "0x17"}}, nullptr},
+      {{{"set", {{"var", "COM1_ACTIVE_FREQUENCY"}, {"value", 1e300}}}}, "COM1_ACTIVE_FREQUENCY takes values from"},
+      {{{"failure", {{"key", 21}, {"failed", true}}}},
+       "failure key 21 follows the avionics bus, which the power switches work: turn the battery or the avionics "
+       "master off instead"},
+  };
+  std::vector<json> commands = {{{"panel", nullptr}}};
+  for (const Case& c : cases) commands.push_back(c.command);
+  const auto a = RunCommands(commands);
+  ASSERT_EQ(a.size(), commands.size());
+  ASSERT_EQ(a[0]["ok"], true) << a[0].dump();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const json& answer = a[i + 1];
+    EXPECT_EQ(answer["ok"], cases[i].says == nullptr) << cases[i].command.dump() << " → " << answer.dump();
+    if (cases[i].says != nullptr)
+      EXPECT_NE(answer.value("error", "").find(cases[i].says), std::string::npos)
+          << cases[i].command.dump() << " → " << answer.dump();
+  }
+  EXPECT_EQ(a[7]["name"], "COM1_ACTIVE_FREQUENCY") << "a number written as text";
+  EXPECT_EQ(a[7]["owner"], "person");
+}
+
 // A line that is not UTF-8 is one bad command: the answer is valid JSON
 // and the next line is read as usual.
 TEST(Console, BytesThatAreNotUtf8AnswerAndTheConsoleGoesOn) {

@@ -1,6 +1,6 @@
 // Reading integer fields and ids from outside: what is taken, and what is
 // turned down with the field's name.
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 
 #include <gtest/gtest.h>
 

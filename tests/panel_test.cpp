@@ -1,5 +1,5 @@
-// The running panel: clicks through placed, scaled gauges, window buttons,
-// levers, power, highlights and scenario time.
+// The running panel, with nothing drawn: clicks through placed, scaled
+// gauges, window buttons, levers, power, highlights and scenario time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 #include "app/session.h"
 #include "model/catalogue.h"
-#include "support/pixels.h"
+#include "model/live_link.h"
 #include "support/test_host.h"
 #include "vocabulary.h"
 
@@ -238,107 +238,6 @@ TEST(Panel, ScenarioTimeLoopsAndRejectsNonsense) {
   EXPECT_THROW(panel->Seek(std::nan("")), std::invalid_argument);
 }
 
-TEST(Panel, EveryGaugeIsPlacedAndDrawn) {
-  auto panel = DefaultPanel("");
-  std::set<std::string> placed;
-  for (const PanelWindow& w : panel->windows())
-    for (const PlacedGauge& g : w.gauges) placed.insert(g.placement->module + "!" + g.placement->gauge);
-  size_t gauges = 0;
-  for (const auto& [name, module] : panel->modules()) {
-    for (GaugeHeader* g : module->gauges()) EXPECT_TRUE(placed.count(name + "!" + g->name)) << g->name;
-    gauges += module->gauges().size();
-  }
-  EXPECT_EQ(gauges, 37u);
-  panel->Seek(200);
-  panel->Update(true);
-  for (const PanelWindow& w : panel->windows()) EXPECT_FALSE(panel->Render(w.config->id, true).empty());
-}
-
-// A closed window holds no picture at any scale; it is drawn afresh, the
-// same as before, when it opens again.
-TEST(Panel, ClosedWindowsHoldNoPictures) {
-  auto panel = DefaultPanel();
-  auto holds = [&](uint32_t id) {
-    const PanelWindow& w = *panel->Window(id);
-    return std::any_of(w.canvases.begin(), w.canvases.end(), [](const auto& c) { return c.second->holds_pictures(); });
-  };
-  for (const PanelWindow& w : panel->windows())
-    if (!w.visible) EXPECT_FALSE(holds(w.config->id)) << "closed window " << w.config->id << " before any frame";
-  constexpr uint32_t kRadioStack = 10;
-  panel->OpenPanelWindow(kRadioStack);
-  panel->Update();
-  panel->Render(kRadioStack, true);
-  panel->Render(kRadioStack, 2 * kScaleUnit, true);
-  ASSERT_TRUE(holds(kRadioStack));
-  const cairo_surface_t* before = panel->Canvas(kRadioStack).surface();
-  std::vector<uint32_t> first;
-  for (int y = 0; y < panel->Window(kRadioStack)->config->height; ++y)
-    for (int x = 0; x < panel->Window(kRadioStack)->config->width; x += 7)
-      first.push_back(pixels::PixelAt(panel->Canvas(kRadioStack).surface(), x, y));
-  ASSERT_NE(before, nullptr);
-
-  panel->ClosePanelWindow(kRadioStack);
-  EXPECT_FALSE(holds(kRadioStack)) << "the closed radio stack keeps its pictures";
-  EXPECT_EQ(panel->Canvas(kRadioStack).surface(), nullptr);
-
-  panel->OpenPanelWindow(kRadioStack);
-  panel->Update();
-  panel->Render(kRadioStack, false);
-  std::vector<uint32_t> again;
-  for (int y = 0; y < panel->Window(kRadioStack)->config->height; ++y)
-    for (int x = 0; x < panel->Window(kRadioStack)->config->width; x += 7)
-      again.push_back(pixels::PixelAt(panel->Canvas(kRadioStack).surface(), x, y));
-  EXPECT_EQ(first, again) << "the radio stack looks different after closing and opening";
-}
-
-// The mean red, green and blue of a rectangle of a picture.
-std::array<double, 3> MeanColour(cairo_surface_t* s, const Rect& r) {
-  std::array<double, 3> sum{};
-  for (int y = r.y; y < r.y + r.height; ++y)
-    for (int x = r.x; x < r.x + r.width; ++x)
-      for (int ch = 0; ch < 3; ++ch) sum[ch] += pixels::Channel(pixels::PixelAt(s, x, y), 16 - 8 * ch);
-  for (double& v : sum) v /= std::max(1, r.width * r.height);
-  return sum;
-}
-
-// At another scale a window has its size times the scale in pixels, each
-// gauge in its place scaled alike; 1:1 is the window's own drawing.
-TEST(Panel, DrawsAWindowAtAScale) {
-  auto panel = DefaultPanel("");
-  panel->Seek(200);
-  panel->Update(true);
-  const PanelWindow& main = *panel->Window(0);
-  const int w = main.config->width, h = main.config->height;
-  panel->Render(0, true);
-  struct Case {
-    int eighths, width, height;
-  };
-  for (const Case& c : {Case{kScaleUnit, w, h}, Case{2 * kScaleUnit, 2 * w, 2 * h},
-                        Case{kScaleUnit / 2, int(std::lround(w / 2.0)), int(std::lround(h / 2.0))},
-                        Case{12, int(std::lround(w * 1.5)), int(std::lround(h * 1.5))}}) {
-    EXPECT_EQ(panel->Render(0, c.eighths, true), (std::vector<Rect>{{0, 0, c.width, c.height}})) << c.eighths << "/8";
-    cairo_surface_t* s = panel->Canvas(0, c.eighths).surface();
-    EXPECT_EQ(cairo_image_surface_get_width(s), c.width) << c.eighths << "/8";
-    EXPECT_EQ(cairo_image_surface_get_height(s), c.height) << c.eighths << "/8";
-    // Each gauge, in its place, averages to the same colour at every scale,
-    // within what resampling moves.
-    const double scale = double(c.eighths) / kScaleUnit;
-    for (const PlacedGauge& g : main.gauges) {
-      const Rect r = g.rect;
-      const Rect scaled{int(std::lround(r.x * scale)), int(std::lround(r.y * scale)), int(std::lround(r.width * scale)),
-                        int(std::lround(r.height * scale))};
-      const auto at_one = MeanColour(panel->Canvas(0).surface(), r), at_scale = MeanColour(s, scaled);
-      for (int ch = 0; ch < 3; ++ch)
-        EXPECT_NEAR(at_one[ch], at_scale[ch], 12) << g.placement->gauge << " at " << c.eighths << "/8, channel " << ch;
-    }
-  }
-  EXPECT_THROW(panel->Render(0, 1, true), std::out_of_range);
-  EXPECT_THROW(panel->Render(0, 33, true), std::out_of_range);
-  panel->DropScale(2 * kScaleUnit);
-  EXPECT_EQ(main.canvases.count(2 * kScaleUnit), 0u);
-  EXPECT_NE(panel->Canvas(0).surface(), nullptr) << "dropping another scale let go of 1:1";
-}
-
 // The default flight played through the systems model: the readings the
 // flight once scripted now come from the engine and the electrical system.
 TEST(Panel, TheDefaultFlightFliesThroughTheModel) {
@@ -419,6 +318,56 @@ TEST(Panel, APausedFlightHoldsTheAircraftUntilBackAtItsStart) {
     const double volts = value("BUS_VOLTAGE"), oil = value("OIL_TEMPERATURE");
     panel->Advance(2);
     EXPECT_EQ(value("BUS_VOLTAGE") != volts || value("OIL_TEMPERATURE") != oil, c.models_run);
+  }
+}
+
+// A live simulator that supplies one variable, always with the same value.
+class OneValueLink : public LiveLink {
+ public:
+  OneValueLink(uint32_t var, double value) : var_(var), value_(value) {}
+  void Send(const VariableStore&) override {}
+  void Take(VariableStore& vars) override { vars.Set(var_, value_); }
+  bool Supplies(uint32_t var) const override { return var == var_; }
+  LinkState State() const override { return LinkState::Connected; }
+
+ private:
+  uint32_t var_;
+  double value_;
+};
+
+// Each variable has one owner at a time, and after a step of the models
+// the owner's value is the one that stands, whatever the person set.
+TEST(Panel, TheOwnerOfAVariableHasTheLastWord) {
+  auto panel = DefaultPanel("");
+  auto id = [](const char* name) { return FindVariable(name)->id; };
+  const struct {
+    const char* moment;
+    std::function<void()> go;
+    const char* variable;
+    Source owner;
+  } cases[] = {
+      {"parked", [] {}, "COM1_ACTIVE_FREQUENCY", Source::Person},
+      {"parked", [] {}, "THROTTLE_LEVER", Source::Person},
+      {"parked", [] {}, "ENGINE_RPM", Source::SystemsModel},
+      {"the flight plays", [&] { panel->Play(); }, "THROTTLE_LEVER", Source::Scenario},
+      {"the flight plays", [] {}, "ENGINE_RPM", Source::SystemsModel},
+      {"the flight plays", [] {}, "ADF_FREQUENCY", Source::Person},
+      {"a simulator supplies the rpm",
+       [&] { panel->SetLink(std::make_unique<OneValueLink>(tokenvar::kEngineRpm, 1234)); }, "ENGINE_RPM",
+       Source::Link},
+      {"a simulator supplies the rpm", [] {}, "THROTTLE_LEVER", Source::Scenario},
+      {"paused", [&] { panel->Pause(); }, "THROTTLE_LEVER", Source::Person},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.moment) + ": " + c.variable);
+    c.go();
+    EXPECT_EQ(panel->Owner(id(c.variable)), c.owner) << SourceName(panel->Owner(id(c.variable)));
+    // The person's hand, then a step: only the person's own variables keep it.
+    constexpr double kByHand = 5;
+    panel->vars().Set(id(c.variable), kByHand);
+    panel->Advance(AircraftSystems::kStepSeconds);
+    EXPECT_EQ(panel->vars().Get(id(c.variable)) == kByHand, c.owner == Source::Person)
+        << panel->vars().Get(id(c.variable));
   }
 }
 

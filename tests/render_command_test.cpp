@@ -15,6 +15,7 @@
 #include "app/gallery_command.h"
 #include "app/render_command.h"
 #include "render/cairo_ptr.h"
+#include "render/window_canvas.h"
 #include "support/pixels.h"
 #include "vocabulary.h"
 

@@ -26,8 +26,10 @@
 #include "app/session.h"
 #include "model/catalogue.h"
 #include "panel/panel.h"
+#include "render/panel_drawing.h"
 #include "viewer/access.h"
 #include "viewer/events.h"
+#include "viewer/hit_map.h"
 #include "viewer/picture.h"
 #include "viewer/server.h"
 #include "viewer/state.h"
@@ -35,6 +37,8 @@
 
 namespace vantor {
 namespace {
+
+using viewer::HitArea;
 
 std::unique_ptr<Panel> DefaultPanel() {
   SessionOptions options;
@@ -57,7 +61,7 @@ const HitArea* AreaAt(const std::vector<HitArea>& areas, int x, int y) {
 // say what Pointer says at every point, and nothing where Pointer finds
 // nothing.
 void ExpectAgreesWithPointer(const Panel& panel, const PanelWindow& w, int stride) {
-  const std::vector<HitArea> areas = panel.HitMap(w.config->id);
+  const std::vector<HitArea> areas = viewer::HitMap(panel, w.config->id);
   ASSERT_FALSE(areas.empty()) << w.config->title;
   for (int y = 0; y < w.config->height; y += stride)
     for (int x = 0; x < w.config->width; x += stride) {
@@ -89,7 +93,7 @@ TEST(HitMap, AgreesWithPointerAcrossEveryWindow) {
 TEST(HitMap, EdgesFallWherePointerChanges) {
   auto panel = DefaultPanel();
   for (const PanelWindow& w : panel->windows()) {
-    const auto areas = panel->HitMap(w.config->id);
+    const auto areas = viewer::HitMap(*panel, w.config->id);
     for (const HitArea& a : areas) {
       const int x0 = a.rect.x, y0 = a.rect.y, x1 = a.rect.x + a.rect.width - 1, y1 = a.rect.y + a.rect.height - 1;
       for (auto [x, y] : {std::pair{x0, y0}, {x1, y1}, {x0, y1}, {x1, y0}}) {
@@ -109,7 +113,7 @@ TEST(HitMap, EdgesFallWherePointerChanges) {
 
 TEST(HitMap, NamesTheChildAClickReaches) {
   auto panel = DefaultPanel();
-  const auto areas = panel->HitMap(0);
+  const auto areas = viewer::HitMap(*panel, 0);
   // The three levers share cursor and help text; only the child tells them
   // apart, and a drag must stay on the lever it started on.
   std::set<int> lever_children;
@@ -149,7 +153,7 @@ TEST(HitMap, WindowButtonsSayWhichWindowsTheyOpenOrClose) {
   // (gauge, what a click asks for) of every click area of the main panel and the radio stack
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, uint32_t>>>> found;
   for (const uint32_t window : {0u, 10u})
-    for (const HitArea& a : panel->HitMap(window)) {
+    for (const HitArea& a : viewer::HitMap(*panel, window)) {
       if (a.child < 0) continue;
       std::vector<std::pair<std::string, uint32_t>> asked;
       for (const WindowChange& change : a.windows) asked.emplace_back(change.op, change.id);
@@ -174,10 +178,11 @@ TEST(HitMap, WindowButtonsSayWhichWindowsTheyOpenOrClose) {
 // second panel's trial would show in the first one's picture.
 TEST(HitMap, TryingTheButtonsLeavesTheModulesAsTheyWere) {
   auto first = DefaultPanel();
+  PanelDrawing drawing(*first);
   auto picture = [&] {
     first->Update();
-    first->Render(0, true);
-    cairo_surface_t* s = first->Canvas(0).surface();
+    drawing.Render(0, true);
+    cairo_surface_t* s = drawing.Canvas(0).surface();
     cairo_surface_flush(s);
     const auto* data = cairo_image_surface_get_data(s);
     return std::vector<uint8_t>(data, data + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
@@ -189,7 +194,7 @@ TEST(HitMap, TryingTheButtonsLeavesTheModulesAsTheyWere) {
 
 TEST(HitMap, UnknownWindowHasNone) {
   auto panel = DefaultPanel();
-  EXPECT_TRUE(panel->HitMap(12345).empty());
+  EXPECT_TRUE(viewer::HitMap(*panel, 12345).empty());
 }
 
 // --- pictures and events ------------------------------------------------
@@ -489,6 +494,9 @@ TEST_F(ViewerServer, RefusesMalformedRequestsWithAReason) {
       {"/api/click", R"({"window": 10, "x": 1, "y": 1})", 409, "closed"},
       {"/api/failure", R"({"key": 7, "failed": true})", 400, "unknown failure key"},
       {"/api/failure", R"({"key": 21, "failed": true})", 400, "power switches"},
+      {"/api/failure", R"({"key": 21, "failed": true})", 400, "follows the avionics bus"},
+      {"/api/click", R"({"window": 0, "action": "release", "count": 2})", 400, "with \"repeat\" only"},
+      {"/api/variable", R"({"variable": "0x99999", "value": 1})", 400, "no catalogue name or number"},
       {"/api/failure", R"({"key": 9, "failed": "yes"})", 400, "true or false"},
       {"/api/lighting", R"({})", 400, "night"},
       {"/api/lighting", R"({"night": 1})", 400, "true or false"},
@@ -678,6 +686,26 @@ TEST_F(ViewerServer, StateDescribesThePanel) {
   EXPECT_EQ(power, (std::set<uint32_t>{21})) << "key 20 is the person's electrical failure";
   EXPECT_TRUE(state["scenario"]["loaded"].get<bool>() == false);
   EXPECT_FALSE(state["lighting"]["night"].get<bool>());
+}
+
+// The command layer's answers through HTTP: a release lets go of a held
+// lever and hits nothing; a variable set says who owns it.
+TEST_F(ViewerServer, ReleasesAndSaysWhoOwnsAVariable) {
+  auto released = Post("/api/click", R"({"window": 0, "action": "release"})");
+  ASSERT_TRUE(released);
+  EXPECT_EQ(released->status, 200) << released->body;
+  EXPECT_EQ(json::parse(released->body)["hit"], "none");
+  const struct {
+    const char* variable;
+    const char* owner;
+  } cases[] = {{"COM1_ACTIVE_FREQUENCY", "person"}, {"ENGINE_RPM", "systems model"}};
+  for (const auto& c : cases) {
+    auto r = Post("/api/variable", std::string(R"({"variable": ")") + c.variable + R"(", "value": 0})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(json::parse(r->body)["owner"], c.owner) << c.variable;
+    EXPECT_EQ(json::parse(r->body)["overwritten_by_scenario"], false) << c.variable;
+  }
 }
 
 TEST_F(ViewerServer, ChangesGoThroughToThePanel) {

@@ -1,11 +1,13 @@
-# The module-level and host-core tests, built for each Windows target and
-# run against that target's module files as built. Debian ships
+# The module-level, host-core and headless panel tests, built for each
+# Windows target and run against that target's module files as built. Debian ships
 # GoogleTest as source, which is built here with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-set(windows_tests avionics catalogue console host_core hsi mainpanel_controls mainpanel_instruments module_files radios
-    robustness secondary)
+# The panel bench tests too: the panel runs headless here, with the native
+# build's default panel.
+set(windows_tests aircraft avionics catalogue commands console host_core hsi json_fields mainpanel_controls
+    mainpanel_instruments module_files panel radios robustness secondary)
 list(TRANSFORM windows_tests PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(TRANSFORM windows_tests APPEND _test.cpp)
 file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)

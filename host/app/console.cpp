@@ -12,7 +12,7 @@
 #include "core/loaded_module.h"
 #include "core/mouse.h"
 #include "core/service_table.h"
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "inspect/record_json.h"
 #include "model/avionics.h"
 #include "model/catalogue.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/render_command.h"
+#include "render/window_canvas.h"
 #include "vocabulary.h"
 
 namespace vantor {

@@ -14,7 +14,7 @@
 #include "app/session.h"
 #include "core/loaded_module.h"
 #include "flightgear/link.h"
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "viewer/qr.h"
 #include "viewer/saved_state.h"
 #include "viewer/server.h"

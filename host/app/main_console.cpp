@@ -1,5 +1,6 @@
-// vantor-panel for Windows: the console and the module file commands, for
-// builds without the renderer (and so without panels and the viewer).
+// vantor-panel for Windows: the console (with its panel bench, which runs a
+// panel headless) and the module file commands, for builds without the
+// renderer and the viewer.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>

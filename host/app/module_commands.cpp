@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "inspect/record_json.h"
 
 namespace vantor {

@@ -1,11 +1,15 @@
 // The console's panel bench: a whole panel with its models, driven line by
-// line without a window, for tests and for people.
+// line without a window, for tests and for people. Every command but
+// "panel" is one of the panel's commands (panel/commands.h), with the
+// viewer's fields, ranges and error texts: a click's point lies on an open
+// window, a variable is a catalogued one within its settable range.
 //
 //   {"panel": PATH or null}                          loads a panel (null: the built-in one), no scenario
 //   {"key_event": {"id": N, "value": V}}             a key event into the models
-//   {"panel_click": {"window": ID, "x": X, "y": Y, "action": "click"|"repeat"|"drag"|"release"}}
+//   {"panel_click": {"window": ID, "x": X, "y": Y, "action": "click"|"repeat"|"drag"|"release",
+//                    "count": N}}                  a mouse action; a release needs no point, a repeat may carry a count
 //   {"advance": SECONDS}                             runs models and gauges in fixed steps, flat out
-//   {"get": NAME or ID}                              a variable's value
+//   {"get": NAME or ID}                              a variable's value and owner
 //   {"set": {"var": NAME or ID, "value": N}}         with a panel loaded, sets the panel's variable
 //   {"failure": {"key": K, "failed": BOOL}}          the person's failure switch
 #pragma once
@@ -31,7 +35,7 @@ class PanelBench {
  private:
   Panel& Loaded();
 
-  std::shared_ptr<Panel> panel_;  // shared: a build without the panel never makes one
+  std::unique_ptr<Panel> panel_;
 };
 
 }  // namespace vantor

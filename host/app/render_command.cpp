@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "render/cairo_ptr.h"
+#include "render/panel_drawing.h"
 #include "render/pictures.h"
 #include "vocabulary.h"
 
@@ -39,7 +40,7 @@ const PlacedGauge* FindGauge(const Panel& panel, const std::string& name) {
 }
 
 // Every visible window side by side on a dark ground, in configuration order.
-SurfacePtr Compose(Panel& panel) {
+SurfacePtr Compose(const Panel& panel, PanelDrawing& drawing) {
   int width = 0, height = 0;
   for (const PanelWindow& w : panel.windows()) {
     if (!w.visible) continue;
@@ -54,15 +55,15 @@ SurfacePtr Compose(Panel& panel) {
   int x = 0;
   for (const PanelWindow& w : panel.windows()) {
     if (!w.visible) continue;
-    panel.Render(w.config->id);
-    cairo_set_source_surface(cr, panel.Canvas(w.config->id).surface(), x, 0);
+    drawing.Render(w.config->id);
+    cairo_set_source_surface(cr, drawing.Canvas(w.config->id).surface(), x, 0);
     cairo_paint(cr);
     x += w.config->width + kGap;
   }
   return out;
 }
 
-void WriteOne(Panel& panel, const RenderRequest& r, const std::string& path,
+void WriteOne(const Panel& panel, PanelDrawing& drawing, const RenderRequest& r, const std::string& path,
               std::unique_ptr<WindowCanvas>& gauge_canvas) {
   if (!r.gauge.empty()) {
     const PlacedGauge* g = FindGauge(panel, r.gauge);
@@ -76,10 +77,10 @@ void WriteOne(Panel& panel, const RenderRequest& r, const std::string& path,
     gauge_canvas->Render(options);
     gauge_canvas->WritePng(path);
   } else if (r.window) {
-    panel.Render(*r.window);
-    panel.Canvas(*r.window).WritePng(path);
+    drawing.Render(*r.window);
+    drawing.Canvas(*r.window).WritePng(path);
   } else {
-    WritePng(Compose(panel).get(), path);
+    WritePng(Compose(panel, drawing).get(), path);
   }
 }
 
@@ -113,6 +114,7 @@ void RunRender(const RenderRequest& r) {
   for (const std::string& a : r.assignments) sets.push_back(ParseAssignment(a));
 
   auto panel = OpenSession(r.session);
+  PanelDrawing drawing(*panel);
   if (r.window && panel->Window(*r.window) == nullptr)
     throw std::invalid_argument("the panel has no window " + std::to_string(*r.window));
   if (!r.gauge.empty() && FindGauge(*panel, r.gauge) == nullptr)
@@ -131,7 +133,7 @@ void RunRender(const RenderRequest& r) {
     // turn a few degrees per update would be caught on their way there.
     set();
     SettleGauges(*panel);
-    WriteOne(*panel, r, r.output, gauge_canvas);
+    WriteOne(*panel, drawing, r, r.output, gauge_canvas);
     return;
   }
   // Frames show the needles' own motion, one update per frame.
@@ -140,7 +142,7 @@ void RunRender(const RenderRequest& r) {
     if (f > 0) panel->Advance(1.0 / r.fps);
     set();
     panel->Update(true);
-    WriteOne(*panel, r, FramePath(r.output, f), gauge_canvas);
+    WriteOne(*panel, drawing, r, FramePath(r.output, f), gauge_canvas);
     if (r.progress) Progress(f + 1, r.frames);
   }
 }

@@ -4,19 +4,39 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "inspect/json_fields.h"
 #include "model/catalogue.h"
+#include "panel/json_fields.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace vantor {
 
 std::string DefaultPanelPath() { return std::string(VANTOR_DEFAULT_PANEL_DIR) + "/default.cfg"; }
 std::string DefaultScenarioPath() { return std::string(VANTOR_DEFAULT_PANEL_DIR) + "/default-flight.scn"; }
 
-std::string DefaultModuleDir() {
+namespace {
+
+// The running program's file; empty when the system does not say.
+std::filesystem::path ProgramFile() {
+#ifdef _WIN32
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return length == 0 || length == MAX_PATH ? std::filesystem::path() : std::filesystem::path(path);
+#else
   std::error_code ec;
   const auto self = std::filesystem::canonical("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self;
+#endif
+}
+
+}  // namespace
+
+std::string DefaultModuleDir() {
+  const std::filesystem::path self = ProgramFile();
   // Programs live one folder below the build tree's top, the modules in modules/.
-  return ec ? "modules" : (self.parent_path().parent_path() / "modules").string();
+  return self.empty() ? "modules" : (self.parent_path().parent_path() / "modules").string();
 }
 
 uint32_t ResolveVariable(const std::string& text) {

@@ -1,7 +1,5 @@
 #include "config/panel_config.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -27,12 +25,12 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// inih reads a line into a fixed buffer of 200 bytes and carries the rest of
-// a longer line over as if it were a line of its own, so such lines are
-// refused before inih sees them.
+// Lines are at most this long: the panel files were first written for
+// inih, which carries the rest of a line past its 200-byte buffer over as
+// a line of its own; such lines are refused rather than read in two.
 constexpr size_t kMaxLine = 198;
 
-// One "key = value" line as inih reports it, with the line it stands on.
+// One "key = value" line, with the line it stands on.
 struct Entry {
   std::string section, key, value;
   int line = 0;
@@ -44,52 +42,57 @@ struct Section {
   int line = 0;
 };
 
-// The light pass: where each section header and each key stands. It follows
-// inih's reading of a line (comments, the BOM, continuation lines that start
-// with blanks after a key), so that its keys pair one to one with the
-// entries inih hands over, in the same order.
-void LocateLines(const std::string& path, std::vector<Section>& sections, std::vector<Entry>& keys) {
+// Where a piece of a line ends: at the first of `stops`, or where a
+// comment starts (a ';' after a blank); the piece's size when neither comes.
+size_t EndOfPiece(std::string_view piece, std::string_view stops = {}) {
+  bool after_blank = false;
+  for (size_t i = 0; i < piece.size(); ++i) {
+    if (stops.find(piece[i]) != std::string_view::npos || (after_blank && piece[i] == ';')) return i;
+    after_blank = std::isspace(static_cast<unsigned char>(piece[i])) != 0;
+  }
+  return piece.size();
+}
+
+// The file's sections and entries, read the way INI files are read
+// everywhere the panel files come from: a BOM at the start is skipped;
+// lines starting with ';' or '#' are comments, and so is the rest of a line
+// from a ';' after a blank; a line is a [section] or "key = value" (or
+// "key: value"); after a key, a line that starts with blanks continues it
+// with a value of its own. The first line that is none of these is a
+// syntax error.
+std::vector<Entry> ReadEntries(const std::string& path, std::vector<Section>& sections) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ConfigError(path, 0, "cannot open the file");
+  std::vector<Entry> entries;
   std::string text, section, previous_key;
+  auto syntax_error = [&](int line) {
+    return ConfigError(path, line, "syntax error: expected [Section] or key = value");
+  };
   for (int number = 1; std::getline(in, text); ++number) {
     if (text.size() > kMaxLine)
       throw ConfigError(path, number, "line too long (at most " + std::to_string(kMaxLine) + " characters)");
-    std::string_view line = text;
+    std::string_view line(text.c_str());  // a NUL byte ends the line
     if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    std::string_view start = Trim(line);
+    const std::string_view start = Trim(line);
     if (start.empty() || start.front() == ';' || start.front() == '#') continue;
-    bool indented = start.data() > line.data();
+    const bool indented = start.data() > line.data();
     if (indented && !previous_key.empty()) {
-      keys.push_back({section, previous_key, "", number});
+      entries.push_back({section, previous_key, std::string(Trim(start.substr(0, EndOfPiece(start)))), number});
     } else if (start.front() == '[') {
-      size_t close = start.find(']');
-      if (close == std::string_view::npos) continue;  // inih reports it
-      section = std::string(Trim(start.substr(1, close - 1)));
+      const std::string_view inside = start.substr(1);
+      const size_t close = EndOfPiece(inside, "]");
+      if (close == inside.size() || inside[close] != ']') throw syntax_error(number);
+      section = std::string(Trim(inside.substr(0, close)));
       sections.push_back({section, number});
       previous_key.clear();
     } else {
-      size_t separator = start.find_first_of("=:");
-      if (separator == std::string_view::npos) continue;  // inih reports it
+      const size_t separator = EndOfPiece(start, "=:");
+      if (separator == start.size() || (start[separator] != '=' && start[separator] != ':')) throw syntax_error(number);
       previous_key = std::string(Trim(start.substr(0, separator)));
-      keys.push_back({section, previous_key, "", number});
+      const std::string_view value = start.substr(separator + 1);
+      entries.push_back({section, previous_key, std::string(Trim(value.substr(0, EndOfPiece(value)))), number});
     }
   }
-}
-
-int CollectEntry(void* user, const char* section, const char* name, const char* value) {
-  static_cast<std::vector<Entry>*>(user)->push_back({std::string(Trim(section)), name, value, 0});
-  return 1;
-}
-
-std::vector<Entry> ReadEntries(const std::string& path, std::vector<Section>& sections) {
-  std::vector<Entry> located;
-  LocateLines(path, sections, located);
-  std::vector<Entry> entries;
-  int result = ini_parse(path.c_str(), CollectEntry, &entries);
-  if (result < 0) throw ConfigError(path, 0, "cannot read the file");
-  if (result > 0) throw ConfigError(path, result, "syntax error: expected [Section] or key = value");
-  for (size_t i = 0; i < entries.size() && i < located.size(); ++i) entries[i].line = located[i].line;
   return entries;
 }
 

@@ -129,6 +129,13 @@ void Link::Send(const VariableStore& vars) {
   }
 }
 
+bool Link::Supplies(uint32_t var) const {
+  std::lock_guard lock(mutex_);
+  if (state_ != LinkState::Connected) return false;
+  const auto rows = PropertyTable();
+  return std::any_of(rows.begin(), rows.end(), [&](const PropertyRow& row) { return row.var == var; });
+}
+
 void Link::Take(VariableStore& vars) {
   std::lock_guard lock(mutex_);
   if (state_ != LinkState::Connected || values_batch_ == 0) {

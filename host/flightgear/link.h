@@ -53,6 +53,7 @@ class Link : public LiveLink {
 
   void Send(const VariableStore& vars) override;
   void Take(VariableStore& vars) override;
+  bool Supplies(uint32_t var) const override;
   LinkState State() const override;
 
   LinkStats Stats() const;

@@ -312,6 +312,8 @@ std::string ChangedBy(const VariableInfo& v) {
   return text;
 }
 
+bool ComputedBySystemsModel(const VariableInfo& v) { return v.changed_by == kModel; }
+
 std::string_view HelpText(uint32_t help_id) {
   for (const auto& h : kHelpTexts)
     if (h.id == help_id) return h.text;

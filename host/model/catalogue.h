@@ -44,6 +44,8 @@ const VariableInfo* FindVariable(std::string_view name);  // null if not catalog
 // What moves the variable: the key events that change it (from the
 // avionics model's tables), then the catalogue's own note.
 std::string ChangedBy(const VariableInfo& v);
+// Whether the aircraft systems model computes the variable.
+bool ComputedBySystemsModel(const VariableInfo& v);
 
 // Declares every variable's form and gives it its starting value.
 void PrepareVariables(VariableStore& vars);

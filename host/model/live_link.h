@@ -28,6 +28,9 @@ class LiveLink {
   // Called after the host's models and scenario have run: the simulator's
   // latest values overwrite theirs.
   virtual void Take(VariableStore& vars) = 0;
+  // Whether Take now writes the variable: the simulator's values are
+  // arriving and it has one for it.
+  virtual bool Supplies(uint32_t var) const = 0;
   virtual LinkState State() const = 0;
 };
 

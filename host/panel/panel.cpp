@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 #include "model/catalogue.h"
@@ -32,8 +33,7 @@ std::map<std::string, std::unique_ptr<LoadedModule>> LoadPanelModules(const Pane
 Panel::Panel(PanelConfig config, const std::string& module_dir)
     : config_(std::move(config)),
       avionics_(vars_),
-      aircraft_(vars_),
-      renderer_(std::make_shared<GaugeRenderer>()) {
+      aircraft_(vars_) {
   PrepareVariables(vars_);
   aircraft_.Park();  // again: preparing the store put the catalogue's values back
   modules_ = LoadPanelModules(config_, module_dir);
@@ -44,10 +44,6 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
     PanelWindow& w = windows_.emplace_back();
     w.config = &wc;
     w.visible = wc.visible;
-    // The 1:1 drawing holds the background from the start, so that a
-    // picture that cannot be read is an error now rather than at a frame.
-    auto& canvas = w.canvases[kScaleUnit] = std::make_unique<WindowCanvas>(wc.width, wc.height, renderer_);
-    if (!wc.background.empty()) canvas->SetBackground(wc.background);
     w.gauges.reserve(wc.gauges.size());
     for (const GaugePlacement& p : wc.gauges) {
       LoadedModule& module = *modules_.at(p.module);
@@ -60,9 +56,7 @@ Panel::Panel(PanelConfig config, const std::string& module_dir)
       g.scale_x = gi.width() > 0 ? double(size.width) / gi.width() : 1;
       g.scale_y = gi.height() > 0 ? double(size.height) / gi.height() : 1;
       g.mouse = std::make_unique<MouseMap>(gi.header()->mouse, gi.width(), gi.height());
-      canvas->Place(g.instance.get(), p.x, p.y, size.width, size.height);
     }
-    if (!w.visible) canvas->Release();
   }
   LearnWindowButtons();
   Update();
@@ -75,6 +69,13 @@ Panel::~Panel() {
 
 namespace {
 
+// A number as a person writes it: 0.1, 100.
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 // The window of that id in a const or a mutable list; null if none.
 template <class Windows>
 auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
@@ -85,38 +86,50 @@ auto WindowIn(Windows& windows, uint32_t id) -> decltype(&windows.front()) {
 
 }  // namespace
 
+std::string_view SourceName(Source source) {
+  switch (source) {
+    case Source::Person: return "person";
+    case Source::SystemsModel: return "systems model";
+    case Source::Scenario: return "scenario";
+    case Source::Link: return "link";
+  }
+  return "person";
+}
+
+const Panel::Supplier Panel::kSuppliers[] = {
+    {Source::SystemsModel,
+     [](const Panel&) { return true; },
+     [](const Panel&, uint32_t var) {
+       const VariableInfo* info = FindVariable(var);
+       return info != nullptr && ComputedBySystemsModel(*info);
+     },
+     [](Panel& p) { p.aircraft_.Step(p.failures_); }},
+    {Source::Scenario,
+     [](const Panel& p) { return p.scenario_ && (p.playing_ || p.seeking_); },
+     [](const Panel& p, uint32_t var) {
+       return std::ranges::any_of(p.scenario_->tracks(), [&](const Track& t) { return t.id == var; });
+     },
+     [](Panel& p) { p.scenario_->Apply(p.time_, p.vars_); }},
+    {Source::Link,
+     [](const Panel& p) { return p.link_ != nullptr; },
+     [](const Panel& p, uint32_t var) { return p.link_->Supplies(var); },
+     [](Panel& p) { p.link_->Take(p.vars_); }},
+};
+
+void Panel::Supply(Source first, Source last) {
+  for (const Supplier& s : kSuppliers)
+    if (s.source >= first && s.source <= last && s.in_force(*this)) s.write(*this);
+}
+
+Source Panel::Owner(uint32_t var) const {
+  for (auto s = std::rbegin(kSuppliers); s != std::rend(kSuppliers); ++s)
+    if (s->in_force(*this) && s->supplies(*this, var)) return s->source;
+  return Source::Person;
+}
+
 const PanelWindow* Panel::Window(uint32_t id) const { return WindowIn(windows_, id); }
 
 PanelWindow* Panel::MutableWindow(uint32_t id) { return WindowIn(windows_, id); }
-
-WindowCanvas& Panel::Canvas(uint32_t id, int eighths) {
-  PanelWindow* w = MutableWindow(id);
-  if (w == nullptr) throw std::out_of_range("the panel has no window " + std::to_string(id));
-  return CanvasOf(*w, eighths);
-}
-
-WindowCanvas& Panel::CanvasOf(PanelWindow& w, int eighths) {
-  if (eighths < kMinScale || eighths > kMaxScale)
-    throw std::out_of_range("a window is drawn at 1/4 to 4 times its size, not " + std::to_string(eighths) + "/8");
-  auto& canvas = w.canvases[eighths];
-  if (canvas) return *canvas;
-  const double scale = double(eighths) / kScaleUnit;
-  const WindowCanvas& base = *w.canvases.at(kScaleUnit);
-  canvas = std::make_unique<WindowCanvas>(static_cast<int>(std::lround(base.width() * scale)),
-                                          static_cast<int>(std::lround(base.height() * scale)), renderer_);
-  canvas->ShareBackground(base);
-  for (const PlacedGauge& g : w.gauges)
-    canvas->Place(g.instance.get(), g.rect.x * scale, g.rect.y * scale, g.rect.width * scale, g.rect.height * scale);
-  return *canvas;
-}
-
-void Panel::DropScale(int eighths) {
-  for (PanelWindow& w : windows_) {
-    // The 1:1 drawing stays, holding the background; it only lets go of its pictures.
-    if (eighths == kScaleUnit) w.canvases.at(kScaleUnit)->Release();
-    else w.canvases.erase(eighths);
-  }
-}
 
 void Panel::SetScenario(std::optional<Scenario> scenario) {
   scenario_ = std::move(scenario);
@@ -134,8 +147,8 @@ void Panel::ParkAtStart() {
 }
 
 void Panel::SetSpeed(double speed) {
-  if (!std::isfinite(speed) || speed <= 0 || speed > 100)
-    throw std::invalid_argument("speed must be above 0 and at most 100");
+  if (!(speed >= kMinSpeed && speed <= kMaxSpeed))
+    throw std::invalid_argument("the speed must be from " + Number(kMinSpeed) + " to " + Number(kMaxSpeed) + " times");
   speed_ = speed;
 }
 
@@ -147,12 +160,14 @@ void Panel::Seek(double seconds) {
   pending_ = scenario_ahead_ = 0;
   scenario_holds_ = target > 0;
   ParkAtStart();
+  // The models and the scenario only: the live link stays as it was.
+  seeking_ = true;
   while (time_ + AircraftSystems::kStepSeconds <= target) {
     MoveScenario(AircraftSystems::kStepSeconds);
     avionics_.Tick(AircraftSystems::kStepSeconds);
-    aircraft_.Step(failures_);
-    scenario_->Apply(time_, vars_);
+    Supply(Source::SystemsModel, Source::Scenario);
   }
+  seeking_ = false;
   MoveScenario(target - time_);
   time_ = target;
   scenario_->Apply(time_, vars_);
@@ -186,10 +201,7 @@ void Panel::Step() {
   }
   avionics_.Tick(AircraftSystems::kStepSeconds);
   if (link_) link_->Send(vars_);  // the key springing back from START
-  aircraft_.Step(failures_);
-  // A track on a variable the model computes overrides it.
-  if (scripted) scenario_->Apply(time_, vars_);
-  if (link_) link_->Take(vars_);
+  Supply(Source::SystemsModel, Source::Link);
 }
 
 void Panel::Advance(double seconds) {
@@ -205,8 +217,7 @@ void Panel::Advance(double seconds) {
     // The scenario's clock keeps the exact time between steps.
     MoveScenario(pending_ - scenario_ahead_);
     scenario_ahead_ = pending_;
-    scenario_->Apply(time_, vars_);
-    if (link_) link_->Take(vars_);
+    Supply(Source::Scenario, Source::Link);
   }
   for (PanelWindow& w : windows_)
     for (PlacedGauge& g : w.gauges)
@@ -234,17 +245,6 @@ bool Panel::panel_lights() const {
 }
 
 void Panel::SetPanelLights(bool on) { vars_.Set(tokenvar::kPanelLights, on ? 1 : 0); }
-
-std::vector<Rect> Panel::Render(uint32_t window_id, int eighths, bool full) {
-  PanelWindow* w = MutableWindow(window_id);
-  if (w == nullptr) throw std::out_of_range("the panel has no window " + std::to_string(window_id));
-  WindowCanvas& canvas = CanvasOf(*w, eighths);
-  RenderOptions options;
-  options.night = night;
-  options.panel_lights = panel_lights();
-  for (PlacedGauge& g : w->gauges) canvas.SetSelections(g.instance.get(), g.selections);
-  return canvas.Render(options, full);
-}
 
 std::pair<int, MouseHit> Panel::Find(const PanelWindow& w, int x, int y) const {
   // The topmost gauge with something to click wins; failing that, the
@@ -280,23 +280,6 @@ PointerInfo Panel::Pointer(uint32_t window_id, int x, int y) const {
 }
 
 namespace {
-
-// The window coordinates, from `start` to `start + length`, where the gauge
-// pixel under the pointer (floor of the offset over `scale`) reaches one of
-// the gauge's box edges: the only places where a hit on it can change.
-void AddCrossings(std::set<int>& out, int start, int length, double scale, const std::set<int64_t>& edges) {
-  out.insert(start);
-  out.insert(start + length);
-  int64_t before = 0;
-  for (int i = 0; i < length; ++i) {
-    const auto at = static_cast<int64_t>(std::floor(i / scale));
-    if (i > 0) {
-      auto e = edges.upper_bound(before);
-      if (e != edges.end() && *e <= at) out.insert(start + i);
-    }
-    before = at;
-  }
-}
 
 // A module's writable memory as it was, to be put back after a trial
 // call. Only bytes that changed are written back: the parts of a data
@@ -372,86 +355,6 @@ void Panel::LearnWindowButtons() {
     }
 }
 
-std::vector<HitArea> Panel::HitMap(uint32_t window_id) const {
-  std::vector<HitArea> out;
-  const PanelWindow* w = Window(window_id);
-  if (w == nullptr) return out;
-  const int width = w->config->width, height = w->config->height;
-  std::set<int> xs{0, width}, ys{0, height};
-  for (const PlacedGauge& g : w->gauges) {
-    std::set<int64_t> ex, ey;
-    for (const auto* areas : {&g.mouse->parents(), &g.mouse->children()})
-      for (const PlacedArea& a : *areas) {
-        ex.insert({a.box.x, int64_t{a.box.x} + a.box.w});
-        ey.insert({a.box.y, int64_t{a.box.y} + a.box.h});
-      }
-    AddCrossings(xs, g.rect.x, g.rect.width, g.scale_x, ex);
-    AddCrossings(ys, g.rect.y, g.rect.height, g.scale_y, ey);
-  }
-  std::erase_if(xs, [&](int x) { return x < 0 || x > width; });
-  std::erase_if(ys, [&](int y) { return y < 0 || y > height; });
-  const std::vector<int> cx(xs.begin(), xs.end()), cy(ys.begin(), ys.end());
-
-  // Between crossings every gauge sees the same box edges, so one probe
-  // per cell finds what the whole cell finds. Runs of equal cells in a row
-  // become one area, and an area grows downwards while the next row has
-  // the same run.
-  using Key = std::tuple<int, const MouseRect*, uint32_t>;
-  struct Open {
-    HitArea area;
-    Key key;
-  };
-  std::vector<Open> open, next;
-  auto close = [&](const Open& o) { out.push_back(o.area); };
-  for (size_t j = 0; j + 1 < cy.size(); ++j) {
-    next.clear();
-    for (size_t i = 0; i + 1 < cx.size();) {
-      const auto [g, hit] = Find(*w, cx[i], cy[j]);
-      const Key key{g, hit.child, hit.help_id};
-      size_t end = i + 1;
-      while (end + 1 < cx.size()) {
-        const auto [g2, hit2] = Find(*w, cx[end], cy[j]);
-        if (Key{g2, hit2.child, hit2.help_id} != key) break;
-        ++end;
-      }
-      if (g >= 0) {
-        HitArea a;
-        a.rect = {cx[i], cy[j], cx[end] - cx[i], cy[j + 1] - cy[j]};
-        a.gauge = g;
-        a.cursor = hit.cursor;
-        a.help_id = hit.help_id;
-        if (hit.child != nullptr) {
-          const auto& children = w->gauges[g].mouse->children();
-          for (size_t c = 0; c < children.size(); ++c)
-            if (children[c].rect == hit.child) a.child = static_cast<int>(c);
-          a.mouse_flags = hit.child->mouse_flags;
-          if (const auto button = w->gauges[g].window_buttons.find(a.child); button != w->gauges[g].window_buttons.end())
-            a.windows = button->second;
-        }
-        next.push_back({a, key});
-      }
-      i = end;
-    }
-    // Continue the areas of the row above that this row repeats.
-    for (Open& n : next) {
-      auto above = std::find_if(open.begin(), open.end(), [&](const Open& o) {
-        return o.key == n.key && o.area.rect.x == n.area.rect.x && o.area.rect.width == n.area.rect.width;
-      });
-      if (above == open.end()) continue;
-      n.area.rect.y = above->area.rect.y;
-      n.area.rect.height += above->area.rect.height;
-      open.erase(above);
-    }
-    for (const Open& o : open) close(o);
-    open.swap(next);
-  }
-  for (const Open& o : open) close(o);
-  std::sort(out.begin(), out.end(), [](const HitArea& a, const HitArea& b) {
-    return std::tie(a.rect.y, a.rect.x) < std::tie(b.rect.y, b.rect.x);
-  });
-  return out;
-}
-
 ClickReport Panel::Click(uint32_t window_id, int x, int y, uint32_t mouse_flags) {
   ClickReport report;
   PanelWindow* w = MutableWindow(window_id);
@@ -512,9 +415,7 @@ int32_t Panel::SetVisible(const char* op, uint32_t id, std::optional<bool> visib
     if (now != w->visible) {
       w->visible = now;
       ++layout_version_;  // a window that opens is brought up to date by the next Update
-      // A closed window holds no pictures; it is drawn afresh when it opens.
-      if (!now)
-        for (auto& [eighths, canvas] : w->canvases) canvas->Release();
+      if (!now) ++w->closings;
     }
     result = 1;
   }

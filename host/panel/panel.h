@@ -1,13 +1,15 @@
 // A running panel: the modules a configuration names, one gauge instance
 // per gauge line, the token variables with the avionics model, the
-// aircraft systems model and an optional scenario, the panel windows with their visibility, and the
-// drawing of each window. It is also the service table's sink: what a
-// module asks of the host during an update or a click lands here.
+// aircraft systems model and an optional scenario and live link, and the
+// panel windows with their visibility. It is also the service table's
+// sink: what a module asks of the host during an update or a click lands
+// here. It draws nothing: a drawing (render/panel_drawing.h) looks at it
+// from above, and a panel without one spends nothing on pixels.
 //
-// Data flows one way: scenario/person → variables → systems model →
-// variables → gauge updates → window pictures; clicks come back through
-// the mouse rectangles to key events (into the avionics model) or module
-// handlers (into module state and window services).
+// Data flows one way: scenario/person/link → variables → systems model →
+// variables → gauge updates; clicks come back through the mouse
+// rectangles to key events (into the avionics model) or module handlers
+// (into module state and window services).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,10 +32,29 @@
 #include "core/variables.h"
 #include "model/avionics.h"
 #include "model/live_link.h"
-#include "render/window_canvas.h"
+#include "panel/rect.h"
 #include "scenario/scenario.h"
 
 namespace vantor {
+
+// Who moves a token variable. Several may move one: on every step of the
+// models each source in force writes what it supplies, in this order, so
+// the value that stands is the last one's and that source owns the
+// variable (Panel::Owner). The person's clicks and settings land at once,
+// between steps, and give way to every other source.
+enum class Source {
+  Person,        // clicks, key events, values set by hand
+  SystemsModel,  // what the aircraft systems model computes
+  Scenario,      // the tracks of a scenario that plays
+  Link,          // a live simulator's values, while they arrive
+};
+
+std::string_view SourceName(Source source);  // "person", "systems model", "scenario", "link"
+
+// The scenario speeds a person may choose, in times real time: slower
+// than a tenth, a minute of flight takes ten; faster than a hundred, the
+// frames skip whole turns.
+inline constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;
 
 // How long a tuned radio shows what the knob changed in the highlight colour.
 inline constexpr double kHighlightSeconds = 3.0;
@@ -56,39 +78,21 @@ struct PlacedGauge {
   std::map<int, std::vector<WindowChange>> window_buttons;
 };
 
-// The scales a window can be drawn at, in eighths: 8 is one picture pixel
-// per window pixel, 16 twice as many each way for a high-density screen.
-inline constexpr int kScaleUnit = 8;
-inline constexpr int kMinScale = 2, kMaxScale = 32;  // 0.25 to 4
-
 struct PanelWindow {
   const WindowConfig* config;
   bool visible = false;
-  // The window drawn at each scale in use, by eighths; made when first
-  // drawn at that scale.
-  std::map<int, std::unique_ptr<WindowCanvas>> canvases;
+  // How often the window has closed: a drawing lets go of a closed
+  // window's pictures, and draws it afresh when it opens.
+  uint64_t closings = 0;
   std::vector<PlacedGauge> gauges;
 };
 
 // What lies under the pointer.
 struct PointerInfo {
   std::string gauge;      // empty over no gauge
-  int32_t cursor = -1;    // the child's cursor: 1 raise, 2 lower, 5 press
+  int32_t cursor = cursors::kNone;  // the child's
   uint32_t help_id = 0;
   std::string help_text;
-};
-
-// One rectangle of a window over which the pointer finds the same thing,
-// resolved exactly as Pointer and Click resolve it, so a viewer can show
-// cursors and help texts without asking at every pointer move.
-struct HitArea {
-  Rect rect;                 // window pixels
-  int gauge = -1;            // the placed gauge's index in its window
-  int child = -1;            // index into that gauge's mouse children(); -1 where only a help text is
-  int32_t cursor = -1;
-  uint32_t help_id = 0;
-  uint32_t mouse_flags = 0;  // the child's: which mouse actions reach it
-  std::vector<WindowChange> windows;  // what a click opens or closes, for a window button
 };
 
 struct ClickReport {
@@ -125,8 +129,12 @@ class Panel : public ServiceSink {
   // models' and the scenario's, and what the person changes goes to it.
   void SetLink(std::unique_ptr<LiveLink> link) { link_ = std::move(link); }
   const LiveLink* link() const { return link_.get(); }
-  // The person's failures with those the systems model sets (key 21).
+  // The person's failures with those the systems model sets (the power
+  // failure keys, AircraftSystems::PowerFailureKeys).
   FailureSet EffectiveFailures() const;
+  // The source whose value a variable holds after the next step of the
+  // models: the last in Source order that is in force and supplies it.
+  Source Owner(uint32_t var) const;
 
   // Scenario playback. Without a scenario, time still passes for the
   // models. Setting a scenario parks the aircraft.
@@ -142,6 +150,7 @@ class Panel : public ServiceSink {
   }
   void Pause() { playing_ = false; }
   bool playing() const { return playing_; }
+  // Throws std::invalid_argument outside kMinSpeed to kMaxSpeed.
   void SetSpeed(double speed);
   double speed() const { return speed_; }
   // Jumps to a moment of the scenario: parks the aircraft and flies the
@@ -159,28 +168,20 @@ class Panel : public ServiceSink {
   // `all`, for drawing a window that is closed).
   void Update(bool all = false);
 
-  // Lighting for drawing. The panel lights are the PANEL LIGHTS wheel's
-  // variable: the wheel, its key event, a scenario's track and a viewer's
-  // button all work the one switch, so nothing can show them otherwise.
+  // The cockpit's lighting, which a drawing shows. The panel lights are
+  // the PANEL LIGHTS wheel's variable: the wheel, its key event, a
+  // scenario's track and a viewer's button all work the one switch, so
+  // nothing can show them otherwise.
   bool night = false;
   bool panel_lights() const;
   void SetPanelLights(bool on);
 
-  // Draws a window; returns the rectangles that changed (all of it when
-  // asked for `full`). A hidden window is drawn all the same.
-  std::vector<Rect> Render(uint32_t window_id, bool full = false) { return Render(window_id, kScaleUnit, full); }
-  // The same at a scale in eighths (kMinScale to kMaxScale): every placed
-  // size times the scale, texts and pictures drawn at that size, the
-  // rectangles in that scale's pixels.
-  std::vector<Rect> Render(uint32_t window_id, int eighths, bool full);
-  WindowCanvas& Canvas(uint32_t window_id, int eighths = kScaleUnit);
-  // Frees the drawings of every window at that scale.
-  void DropScale(int eighths);
-
   PointerInfo Pointer(uint32_t window_id, int x, int y) const;
-  // Every piece of the window that has a cursor or a help text, none
-  // overlapping; empty for a window the panel does not have.
-  std::vector<HitArea> HitMap(uint32_t window_id) const;
+  // The index of the placed gauge that a window point finds, -1 for none,
+  // and what it finds there: the topmost gauge with something to click,
+  // failing that the topmost with a help text. Pointer, Click and a
+  // viewer's hit map all resolve a point through it.
+  std::pair<int, MouseHit> Find(const PanelWindow& window, int x, int y) const;
   // A mouse action at a window point; mouseflags::kDrag moves the engine levers.
   // A click on a lever holds it: the drags that follow move that lever
   // wherever the pointer goes, until the next click.
@@ -201,16 +202,24 @@ class Panel : public ServiceSink {
 
  private:
   PanelWindow* MutableWindow(uint32_t id);
-  WindowCanvas& CanvasOf(PanelWindow& w, int eighths);
   int32_t SetVisible(const char* op, uint32_t id, std::optional<bool> visible);
-  // The index of the placed gauge that a window point finds, -1 for none,
-  // and what it finds there.
-  std::pair<int, MouseHit> Find(const PanelWindow& w, int x, int y) const;
   // Finds the window buttons: tries every button's handler once, with the
   // module's state put back after it, and notes the windows it asks for.
   void LearnWindowButtons();
   // One fixed step of the models, the scenario moving with them.
   void Step();
+  // A source that writes variables on a step of the models: whether it is
+  // in force now, whether it writes a variable, and the writing.
+  struct Supplier {
+    Source source;
+    bool (*in_force)(const Panel&);
+    bool (*supplies)(const Panel&, uint32_t var);
+    void (*write)(Panel&);
+  };
+  static const Supplier kSuppliers[];
+  // The sources from `first` to `last`, in Source order, each writing what
+  // it supplies if it is in force.
+  void Supply(Source first, Source last);
   // The scenario's start with the aircraft parked.
   void ParkAtStart();
   // Moves the scenario clock on, firing the key events it passes.
@@ -224,7 +233,6 @@ class Panel : public ServiceSink {
   Avionics avionics_;
   AircraftSystems aircraft_;
   std::unique_ptr<LiveLink> link_;
-  std::shared_ptr<GaugeRenderer> renderer_;
   std::vector<PanelWindow> windows_;
 
   std::optional<Scenario> scenario_;
@@ -234,6 +242,7 @@ class Panel : public ServiceSink {
   double pending_ = 0;          // simulated seconds not yet stepped
   double scenario_ahead_ = 0;   // how far the scenario clock has run past the last step
   bool scenario_holds_ = false;  // the scenario has the aircraft (see Play)
+  bool seeking_ = false;  // Seek flies the scenario, playing or not
   uint64_t layout_version_ = 0;
   uint32_t serials_ = 0;  // the last serial number a gauge of this panel got
 

@@ -16,6 +16,7 @@
 #include "core/gauge_instance.h"
 #include "render/cairo_ptr.h"
 #include "render/gauge_renderer.h"
+#include "panel/rect.h"
 #include "render/options.h"
 
 namespace vantor {

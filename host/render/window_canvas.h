@@ -17,6 +17,7 @@
 
 #include "core/gauge_instance.h"
 #include "core/module_file.h"
+#include "panel/rect.h"
 #include "render/gauge_picture.h"
 #include "render/gauge_renderer.h"
 #include "render/options.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/options.h"
+#include "panel/rect.h"
 
 namespace vantor::viewer {
 

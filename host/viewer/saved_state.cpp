@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "model/catalogue.h"
 #include "viewer/state.h"
 

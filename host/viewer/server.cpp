@@ -15,8 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "model/catalogue.h"
+#include "panel/commands.h"
 #include "render/pictures.h"
 #include "viewer/assets.h"
 #include "viewer/qr.h"
@@ -58,56 +59,13 @@ json Body(const Request& req, std::initializer_list<std::string_view> fields) {
   return body;
 }
 
-double Number(const json& body, std::string_view name) { return NumberIn(Member(body, name), name); }
-
-int64_t Integer(const json& body, std::string_view name, int64_t low, int64_t high) {
-  return IntegerIn(Member(body, name), name, low, high);
-}
-
-bool Boolean(const json& body, std::string_view name) {
-  const json& v = Member(body, name);
-  if (!v.is_boolean()) throw Refusal(400, Quoted(name) + " must be true or false");
-  return v.get<bool>();
-}
-
-std::string Text(const json& body, std::string_view name) { return TextOf(Member(body, name), name); }
-
-uint32_t WindowId(const json& body) { return IntegerOf<uint32_t>(Member(body, "window"), "window"); }
-
-const PanelWindow& KnownWindow(const Panel& panel, uint32_t id) {
-  const PanelWindow* w = panel.Window(id);
-  if (w == nullptr) throw Refusal(404, "the panel has no window " + std::to_string(id));
-  return *w;
-}
-
-// A catalogued variable by name, by number, or by number written as text
-// ("23", "0x17").
-const VariableInfo& KnownVariable(const json& body) {
-  const json& v = Member(body, "variable");
-  const VariableInfo* found = nullptr;
-  std::string shown;
-  if (v.is_string()) {
-    shown = v.get<std::string>();
-    found = FindVariable(std::string_view(shown));
-    if (found == nullptr)
-      if (const auto id = ParseId(shown)) found = FindVariable(*id);
-  } else if (v.is_number_integer() || v.is_number_unsigned()) {
-    found = FindVariable(IntegerOf<uint32_t>(v, "variable"));
-    shown = v.dump();
-  } else {
-    throw Refusal(400, "\"variable\" must be a name or a whole number");
+int StatusOf(CommandError::Kind kind) {
+  switch (kind) {
+    case CommandError::Invalid: return 400;
+    case CommandError::Missing: return 404;
+    case CommandError::Conflict: return 409;
   }
-  if (found == nullptr) throw Refusal(400, "unknown variable " + shown + " (see GET /api/state for the list)");
-  return *found;
-}
-
-constexpr int64_t kMostRepeats = 20;
-
-uint32_t MouseAction(const std::string& action) {
-  if (action == "click") return mouseflags::kLeftSingle;
-  if (action == "drag") return mouseflags::kDrag;
-  if (action == "repeat") return mouseflags::kRepeat;
-  throw Refusal(400, "\"action\" must be \"click\", \"drag\" or \"repeat\"");
+  return 400;
 }
 
 // Every endpoint's answer to what goes wrong: a clear status and a JSON
@@ -119,6 +77,8 @@ httplib::Server::Handler Api(Handler handler) {
       handler(req, res);
     } catch (const Refusal& r) {
       Reply(res, r.status, {{"error", r.what()}});
+    } catch (const CommandError& e) {
+      Reply(res, StatusOf(e.kind), {{"error", e.what()}});
     } catch (const NotRunning& e) {
       Reply(res, 503, {{"error", e.what()}});
     } catch (const std::invalid_argument& e) {
@@ -474,8 +434,7 @@ void Server::GetEvents(const Request& req, Response& res) {
     for (const PanelWindow& w : panel.windows()) {
       const uint32_t id = w.config->id;
       if (!view.Shows(id)) continue;
-      const WindowCanvas& base = panel.Canvas(id);
-      const long side = std::lround(std::max(base.width(), base.height()) * double(view.eighths) / kScaleUnit);
+      const long side = std::lround(std::max(w.config->width, w.config->height) * double(view.eighths) / kScaleUnit);
       if (side <= kMaxPictureSide) continue;
       char scale[16];
       std::snprintf(scale, sizeof scale, "%g", double(view.eighths) / kScaleUnit);
@@ -516,26 +475,10 @@ void Server::GetEvents(const Request& req, Response& res) {
 }
 
 void Server::PostClick(const Request& req, Response& res) {
-  const json body = Body(req, {"window", "x", "y", "action", "count"});
-  const uint32_t id = WindowId(body);
-  const int64_t x = Integer(body, "x", 0, 1 << 20), y = Integer(body, "y", 0, 1 << 20);
-  const uint32_t flags = MouseAction(body.contains("action") ? Text(body, "action") : "click");
-  // A knob held long turns faster: several repeats in one request.
-  if (body.contains("count") && flags != mouseflags::kRepeat) throw Refusal(400, "\"count\" goes with \"repeat\" only");
-  const int64_t count = body.contains("count") ? Integer(body, "count", 1, kMostRepeats) : 1;
+  const MouseCommand command = ReadMouse(Body(req, {"window", "x", "y", "action", "count"}));
   json answer;
   simulation_.Apply([&](Panel& panel) {
-    const PanelWindow& w = KnownWindow(panel, id);
-    if (!w.visible) throw Refusal(409, "window " + std::to_string(id) + " is closed");
-    if (x >= w.config->width || y >= w.config->height)
-      throw Refusal(400, "the point lies outside window " + std::to_string(id) + " (" +
-                             std::to_string(w.config->width) + " x " + std::to_string(w.config->height) + ")");
-    ClickReport r = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
-    for (int64_t i = 1; i < count; ++i) {
-      ClickReport more = panel.Click(id, static_cast<int>(x), static_cast<int>(y), flags);
-      r.key_events.insert(r.key_events.end(), more.key_events.begin(), more.key_events.end());
-      r.windows.insert(r.windows.end(), more.windows.begin(), more.windows.end());
-    }
+    const ClickReport r = RunMouse(panel, command);
     json events = json::array(), windows = json::array();
     for (auto [event, value] : r.key_events) events.push_back({{"event", event}, {"value", value}});
     for (const WindowChange& c : r.windows) windows.push_back({{"op", c.op}, {"window", c.id}, {"result", c.result}});
@@ -549,74 +492,40 @@ void Server::PostClick(const Request& req, Response& res) {
 }
 
 void Server::PostVariable(const Request& req, Response& res) {
-  const json body = Body(req, {"variable", "value"});
-  const VariableInfo& v = KnownVariable(body);
-  const double value = Number(body, "value");
-  const Range range = SettableRange(v);
-  if (value < range.low || value > range.high)
-    throw Refusal(400, std::string(v.name) + " takes values from " + json(range.low).dump() + " to " +
-                           json(range.high).dump());
-  bool scripted = false;
-  simulation_.Apply([&](Panel& panel) {
-    panel.vars().Set(v.id, value);
-    if (panel.scenario())
-      for (const Track& t : panel.scenario()->tracks()) scripted |= t.id == v.id;
-    scripted &= panel.playing();
-  });
-  // A playing scenario writes its variables again on its next frame.
-  Reply(res, 200, {{"id", v.id}, {"name", v.name}, {"value", value}, {"overwritten_by_scenario", scripted}});
+  const VariableSetting setting = ReadVariableSetting(Body(req, {"variable", "value"}), "variable");
+  Source owner = Source::Person;
+  simulation_.Apply([&](Panel& panel) { owner = RunVariableSetting(panel, setting); });
+  const VariableInfo& v = *setting.variable;
+  Reply(res, 200,
+        {{"id", v.id},
+         {"name", v.name},
+         {"value", setting.value},
+         {"owner", SourceName(owner)},
+         // A playing scenario writes its variables again on its next frame.
+         {"overwritten_by_scenario", owner == Source::Scenario}});
 }
 
 void Server::PostFailure(const Request& req, Response& res) {
-  const json body = Body(req, {"key", "failed"});
-  const uint32_t key = IntegerOf<uint32_t>(Member(body, "key"), "key");
-  const FailureKeyInfo* info = FindFailureKey(key);
-  if (info == nullptr) throw Refusal(400, "unknown failure key " + std::to_string(key));
-  const bool failed = Boolean(body, "failed");
-  bool active = false;
-  simulation_.Apply([&](Panel& panel) {
-    if (SetByPower(info->key))
-      throw Refusal(400, "failure key " + std::to_string(key) +
-                             " follows the power switches: turn the battery or the avionics master off instead");
-    panel.failures().Set(info->key, failed);
-    active = failed;
-  });
-  Reply(res, 200, {{"key", info->key}, {"name", info->name}, {"failed", active}});
+  const FailureSetting setting = ReadFailureSetting(Body(req, {"key", "failed"}));
+  simulation_.Apply([&](Panel& panel) { RunFailureSetting(panel, setting); });
+  Reply(res, 200, {{"key", setting.key->key}, {"name", setting.key->name}, {"failed", setting.failed}});
 }
 
 void Server::PostLighting(const Request& req, Response& res) {
-  const json body = Body(req, {"night", "panel_lights"});
-  if (body.empty()) throw Refusal(400, "give \"night\", \"panel_lights\" or both");
-  const bool has_night = body.contains("night"), has_lights = body.contains("panel_lights");
-  const bool night = has_night && Boolean(body, "night");
-  const bool lights = has_lights && Boolean(body, "panel_lights");
+  const LightingCommand command = ReadLighting(Body(req, {"night", "panel_lights"}));
   json answer;
   simulation_.Apply([&](Panel& panel) {
-    if (has_night) panel.night = night;
-    if (has_lights) panel.SetPanelLights(lights);
+    RunLighting(panel, command);
     answer = {{"night", panel.night}, {"panel_lights", panel.panel_lights()}};
   });
   Reply(res, 200, answer);
 }
 
 void Server::PostScenario(const Request& req, Response& res) {
-  const json body = Body(req, {"action", "value"});
-  const std::string action = Text(body, "action");
-  if (action != "play" && action != "pause" && action != "seek" && action != "speed")
-    throw Refusal(400, "\"action\" must be \"play\", \"pause\", \"seek\" or \"speed\"");
-  const bool valued = action == "seek" || action == "speed";
-  if (!valued && body.contains("value")) throw Refusal(400, Quoted(action) + " takes no \"value\"");
-  const double value = valued ? Number(body, "value") : 0;
-  if (action == "speed" && !(value >= kMinSpeed && value <= kMaxSpeed))
-    throw Refusal(400, "the speed must be from " + json(kMinSpeed).dump() + " to " + json(kMaxSpeed).dump() + " times");
+  const ScenarioCommand command = ReadScenario(Body(req, {"action", "value"}));
   json answer;
   simulation_.Apply([&](Panel& panel) {
-    if (!panel.scenario() && action != "pause" && action != "speed")
-      throw Refusal(409, "no scenario is loaded (start with --scenario FILE)");
-    if (action == "play") panel.Play();
-    if (action == "pause") panel.Pause();
-    if (action == "seek") panel.Seek(value);
-    if (action == "speed") panel.SetSpeed(value);
+    RunScenario(panel, command);
     answer = {{"time", panel.time()},
               {"duration", panel.scenario() ? panel.scenario()->duration() : 0.0},
               {"playing", panel.playing()},
@@ -626,14 +535,10 @@ void Server::PostScenario(const Request& req, Response& res) {
 }
 
 void Server::PostWindow(const Request& req, Response& res) {
-  const json body = Body(req, {"window", "visible"});
-  const uint32_t id = WindowId(body);
-  const bool visible = Boolean(body, "visible");
+  const WindowCommand command = ReadWindow(Body(req, {"window", "visible"}));
   json answer;
   simulation_.Apply([&](Panel& panel) {
-    KnownWindow(panel, id);
-    if (visible) panel.OpenPanelWindow(id);
-    else panel.ClosePanelWindow(id);
+    RunWindow(panel, command);
     answer = LayoutJson(panel);
   });
   Reply(res, 200, answer);

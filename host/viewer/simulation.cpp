@@ -4,7 +4,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 #include "viewer/picture.h"
 #include "viewer/state.h"
 
@@ -30,7 +30,7 @@ std::vector<Patch> Whole(cairo_surface_t* surface, const Rect& whole) {
 }  // namespace
 
 Simulation::Simulation(std::unique_ptr<Panel> panel, SimulationOptions options)
-    : panel_(std::move(panel)), options_(options) {
+    : panel_(std::move(panel)), drawing_(*panel_), options_(options) {
   if (!(options_.frames_per_second > 0 && options_.frames_per_second <= 240))
     throw std::invalid_argument("frames per second must be above 0 and at most 240");
 }
@@ -166,7 +166,7 @@ void Simulation::Frame(double seconds) {
   if (hub_.size() == 0) {
     // Nobody watches: nothing is drawn, and no drawing is kept.
     if (drawn_)
-      for (const auto& [eighths, id] : shown_) panel_->DropScale(eighths);
+      for (const auto& [eighths, id] : shown_) drawing_.DropScale(eighths);
     shown_.clear();
     drawn_ = false;
     return;
@@ -206,14 +206,14 @@ void Simulation::DrawWindows() {
       ++it;
       continue;
     }
-    if (scales.contains(eighths)) panel_->Canvas(id, eighths).Release();
+    if (scales.contains(eighths)) drawing_.Canvas(id, eighths).Release();
     else unused.insert(eighths);
     it = shown_.erase(it);
   }
-  for (int eighths : unused) panel_->DropScale(eighths);
+  for (int eighths : unused) drawing_.DropScale(eighths);
   for (const auto& [eighths, id] : wanted) {
-    panel_->Render(id, eighths, false);
-    const WindowCanvas& canvas = panel_->Canvas(id, eighths);
+    drawing_.Render(id, eighths, false);
+    const WindowCanvas& canvas = drawing_.Canvas(id, eighths);
     cairo_surface_t* surface = canvas.surface();
     if (shown_.insert({eighths, id}).second) {
       // Newly open, or newly shown at this scale: sent whole.
@@ -238,7 +238,7 @@ void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
   for (const PanelWindow& w : panel_->windows()) {
     const uint32_t id = w.config->id;
     if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
-    cairo_surface_t* surface = panel_->Canvas(id, view.eighths).surface();
+    cairo_surface_t* surface = drawing_.Canvas(id, view.eighths).surface();
     const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Whole(surface, whole)});
   }

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "panel/panel.h"
+#include "render/panel_drawing.h"
 #include "viewer/events.h"
 #include "viewer/picture.h"
 
@@ -103,6 +104,7 @@ class Simulation {
   using Drawing = std::pair<int, uint32_t>;
 
   std::unique_ptr<Panel> panel_;
+  PanelDrawing drawing_;  // owned by the simulation thread, like the panel
   SimulationOptions options_;
   EventHub hub_;
   std::thread thread_;

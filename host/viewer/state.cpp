@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "viewer/hit_map.h"
+
 namespace vantor::viewer {
 
 using nlohmann::json;
@@ -61,13 +63,6 @@ double PixelsPerMillimetre(const PanelWindow& window) {
   const size_t n = ratios.size();
   return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
-
-Range SettableRange(const VariableInfo& v) {
-  const double width = std::max(v.max - v.min, 1.0);
-  return {v.min - width, v.max + width};
-}
-
-bool SetByPower(uint32_t key) { return std::ranges::count(AircraftSystems::PowerFailureKeys(), key) != 0; }
 
 json StateJson(Panel& panel, double dpi) {
   json windows = json::array();
@@ -155,7 +150,7 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
   const PanelWindow* w = panel.Window(window_id);
   json areas = json::array();
   json help = json::object();
-  for (const HitArea& a : panel.HitMap(window_id)) {
+  for (const HitArea& a : HitMap(panel, window_id)) {
     json windows = json::array();
     for (const WindowChange& c : a.windows) {
       const PanelWindow* target = panel.Window(c.id);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/catalogue.h"
+#include "panel/commands.h"
 #include "panel/panel.h"
 
 namespace vantor::viewer {
@@ -28,20 +29,5 @@ nlohmann::json LiveJson(Panel& panel);
 // The window's mouse areas in window pixels with cursor, help text and
 // the mouse actions each child takes.
 nlohmann::json HitMapJson(const Panel& panel, uint32_t window_id);
-
-// The values a person may give a variable: the catalogue's range widened
-// by its own width on each side, so a dial can be tried past its ends
-// without numbers that mean nothing to any gauge.
-struct Range {
-  double low, high;
-};
-Range SettableRange(const VariableInfo& variable);
-
-// The scenario speeds a person may choose: slower than a tenth, a minute
-// of flight takes ten; faster than a hundred, the frames skip whole turns.
-inline constexpr double kMinSpeed = 0.1, kMaxSpeed = 100;
-
-// Failure keys that the power model sets and clears by itself.
-bool SetByPower(uint32_t key);
 
 }  // namespace vantor::viewer

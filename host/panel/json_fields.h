@@ -1,5 +1,6 @@
-// Reading what arrives from outside as JSON (console lines, HTTP bodies,
-// state files) and writing answers that may quote it. Every integer a
+// Reading what arrives from outside as JSON (the panel's commands from
+// console lines and HTTP bodies, state files) and writing answers that may
+// quote it. Every integer a
 // command carries goes through IntegerIn, so a value out of range is
 // turned down with the field's name instead of being wrapped or cast into
 // undefined behaviour.
@@ -41,6 +42,9 @@ double NumberIn(const nlohmann::json& value, std::string_view field, double low 
 
 // A JSON string.
 std::string TextOf(const nlohmann::json& value, std::string_view field);
+
+// true or false.
+bool BooleanOf(const nlohmann::json& value, std::string_view field);
 
 // JSON text of a value whose strings may hold bytes from outside that are
 // not UTF-8 (a path, a command line): such bytes become U+FFFD instead of

@@ -1,4 +1,4 @@
-#include "inspect/json_fields.h"
+#include "panel/json_fields.h"
 
 #include <cmath>
 
@@ -54,6 +54,11 @@ double NumberIn(const json& value, std::string_view field, double low, double hi
 std::string TextOf(const json& value, std::string_view field) {
   if (!value.is_string()) throw FieldError(Quoted(field) + " must be a string");
   return value.get<std::string>();
+}
+
+bool BooleanOf(const json& value, std::string_view field) {
+  if (!value.is_boolean()) throw FieldError(Quoted(field) + " must be true or false");
+  return value.get<bool>();
 }
 
 std::string Dump(const json& value, int indent) { return value.dump(indent, ' ', false, json::error_handler_t::replace); }
