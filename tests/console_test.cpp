@@ -175,6 +175,11 @@ TEST(Console, PanelBenchCommandsFollowTheCommandLayer) {
       {{{"failure", {{"key", 21}, {"failed", true}}}},
        "failure key 21 follows the avionics bus, which the power switches work: turn the battery or the avionics "
        "master off instead"},
+      {{{"window", {{"window", 10}, {"visible", true}}}}, nullptr},
+      {{{"panel_click", {{"window", 10}, {"x", 1}, {"y", 1}}}}, nullptr},  // open now
+      {{{"window", {{"window", 999}, {"visible", true}}}}, "999"},
+      {{{"lighting", {{"panel_lights", true}}}}, nullptr},
+      {{{"lighting", json::object()}}, "give \"night\", \"panel_lights\" or both"},
   };
   std::vector<json> commands = {{{"panel", nullptr}}};
   for (const Case& c : cases) commands.push_back(c.command);
@@ -190,6 +195,9 @@ TEST(Console, PanelBenchCommandsFollowTheCommandLayer) {
   }
   EXPECT_EQ(a[7]["name"], "COM1_ACTIVE_FREQUENCY") << "a number written as text";
   EXPECT_EQ(a[7]["owner"], "person");
+  EXPECT_EQ(a[10]["visible"], true) << "window 10 opened";
+  EXPECT_EQ(a[13]["panel_lights"], true);
+  EXPECT_EQ(a[13]["night"], false) << "night left as it was";
 }
 
 // A line that is not UTF-8 is one bad command: the answer is valid JSON

@@ -70,6 +70,17 @@ std::optional<json> PanelBench::Run(const std::string& name, const json& arg) {
     RunFailureSetting(panel, ReadFailureSetting(arg));
     return json{{"ok", true}};
   }
+  if (name == "lighting") {
+    Panel& panel = Loaded();
+    RunLighting(panel, ReadLighting(arg));
+    return json{{"ok", true}, {"night", panel.night}, {"panel_lights", panel.panel_lights()}};
+  }
+  if (name == "window") {
+    Panel& panel = Loaded();
+    const WindowCommand command = ReadWindow(arg);
+    RunWindow(panel, command);
+    return json{{"ok", true}, {"visible", panel.Window(command.window)->visible}};
+  }
   return std::nullopt;
 }
 

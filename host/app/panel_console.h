@@ -12,6 +12,8 @@
 //   {"get": NAME or ID}                              a variable's value and owner
 //   {"set": {"var": NAME or ID, "value": N}}         with a panel loaded, sets the panel's variable
 //   {"failure": {"key": K, "failed": BOOL}}          the person's failure switch
+//   {"lighting": {"night": BOOL, "panel_lights": BOOL}}  night and the PANEL LIGHTS switch, one or both
+//   {"window": {"window": ID, "visible": BOOL}}      opens or closes a panel window
 #pragma once
 
 #include <memory>
