@@ -480,7 +480,7 @@ Levers LeversFor(const Setting& s) {
 TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
   constexpr double kStandard = 59, kHot = 100;
   const Setting idle{kStandard, 0, 0, kRich}, take_off{kStandard, 0, kFullThrottle, kRich};
-  const Setting cruise75{kStandard, 2400, 25.5, kBestPower}, cruise65{kStandard, 2300, 23.8, kBestPower};
+  const Setting cruise75{kStandard, 2500, 24.8, kBestPower}, cruise65{kStandard, 2300, 23.8, kBestPower};
   const Setting cruise55{kStandard, 2200, 22.0, kBestPower}, hot_take_off{kHot, 0, kFullThrottle, kRich};
   const struct {
     const char* figure;
@@ -496,8 +496,8 @@ TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
       {"take-off 2700 rpm", take_off, 0, 1, "ENGINE_RPM", AsIs, 2700, 15},
       {"take-off full throttle 28.5-29 inHg", take_off, 0, 1, "MANIFOLD_PRESSURE", InHg, 28.75, 0.25},
       {"take-off full rich 22-24 gal/h", take_off, 0, 1, "FUEL_FLOW", AsIs, 23, 1.2},
-      {"75 %: 2400 rpm", cruise75, 0, 2, "ENGINE_RPM", AsIs, 2400, 10},
-      {"75 %: 25.5 inHg", cruise75, 0, 2, "MANIFOLD_PRESSURE", InHg, 25.5, 0.1},
+      {"75 %: 2500 rpm", cruise75, 0, 2, "ENGINE_RPM", AsIs, 2500, 10},
+      {"75 %: 24.8 inHg", cruise75, 0, 2, "MANIFOLD_PRESSURE", InHg, 24.8, 0.1},
       {"75 % best power: 14 gal/h", cruise75, 0, 2, "FUEL_FLOW", AsIs, 14, 1},
       {"65 % best power: 12 gal/h", cruise65, 0, 2, "FUEL_FLOW", AsIs, 12, 1},
       {"55 % best power: 10.5 gal/h", cruise55, 0, 2, "FUEL_FLOW", AsIs, 10.5, 1},
@@ -506,6 +506,7 @@ TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
       {"cruise oil pressure after 60 min: green 60-90 psi", cruise65, 0, 60, "OIL_PRESSURE", Psi, 75, 15},
       {"full power 10 min on a 100 F day: oil below the 245 F red line", hot_take_off, 5, 10, "OIL_TEMPERATURE", DegF, 205, 40},
       {"full power 10 min on a 100 F day: oil pressure green", hot_take_off, 5, 10, "OIL_PRESSURE", Psi, 75, 15},
+      {"full power held an hour on a 100 F day: oil still below the red line", hot_take_off, 5, 60, "OIL_TEMPERATURE", DegF, 205, 40},
   };
   for (const auto& c : checkpoints) {
     SCOPED_TRACE(c.figure);

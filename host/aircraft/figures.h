@@ -124,7 +124,7 @@ inline constexpr Point kFinePitchRpm[] = {{0, 650}, {0.5, 1800}, {0.65, 2450}, {
 
 // Power (0 to 1 of take-off power) → oil temperature above the outside air
 // (F) with all the oil through the cooler, in air of sea-level density:
-// 235 F at full power on a 100 F day stays below the 245 F red line
+// full power held on a 100 F day settles about 237 F, below the 245 F red line
 // (estimate, from the class's oil temperatures on hot days).
 inline constexpr Point kOilCooledRise[] = {{0, 40}, {0.5, 95}, {0.75, 115}, {1, 135}};
 
