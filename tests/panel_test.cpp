@@ -376,6 +376,19 @@ TEST(Panel, TheOwnerOfAVariableHasTheLastWord) {
   }
 }
 
+// A linked simulator's outside air is the day's temperature at its
+// altitude: the model keeps it and takes the day's deviation from it.
+TEST(Panel, ALinkedSimulatorsOutsideAirIsTheDays) {
+  auto panel = DefaultPanel("");
+  auto value = [&](const char* name) { return panel->vars().Get(FindVariable(name)->id); };
+  panel->vars().Set(tokenvar::kPressureAltitude, 5000);
+  panel->SetLink(std::make_unique<OneValueLink>(tokenvar::kOutsideAirTemperature, 10.0 / 256));
+  panel->Advance(0.5);
+  EXPECT_EQ(panel->Owner(tokenvar::kOutsideAirTemperature), Source::Link);
+  EXPECT_EQ(value("OUTSIDE_AIR_TEMPERATURE"), 10.0 / 256);
+  EXPECT_NEAR(value("ISA_DEVIATION"), 10 - 5.1, 0.01) << "5.1 C is standard at 5000 ft";
+}
+
 TEST(Assignments, ByNameOrNumber) {
   EXPECT_EQ(ParseAssignment("COM1_ACTIVE_FREQUENCY=8832"), (std::pair<uint32_t, double>{0x17, 8832}));
   EXPECT_EQ(ParseAssignment("0x17=1.5"), (std::pair<uint32_t, double>{0x17, 1.5}));

@@ -363,7 +363,7 @@ Output PowerAndFlow(double manifold_inhg, double rpm, double air_share, double m
 Engine RunEngine(const EngineIn& in) {
   const Figures& f = kFigures;
   const double dt = AircraftSystems::kStepSeconds;
-  const double air = Lookup(kThrottleAir, in.throttle);
+  const double air_share = Lookup(kThrottleAir, in.throttle);
   // The whole intake scales with the outside pressure: full throttle loses
   // about an inch of mercury for each thousand feet.
   const double full_inhg = (f.sea_level_inhg - f.full_throttle_loss_inhg) * in.air.pressure_ratio;
@@ -371,13 +371,13 @@ Engine RunEngine(const EngineIn& in) {
   bool running = in.running;
   double target_rpm = 0, target_inhg = in.air.pressure_inhg;
   if (running) {
-    double fine_pitch_rpm = Lookup(kFinePitchRpm, air);
+    double fine_pitch_rpm = Lookup(kFinePitchRpm, air_share);
     fine_pitch_rpm *= MixtureCurve(in.induction_mixture, &MixturePoint::rpm_factor);
     if (in.magnetos == 1) fine_pitch_rpm *= f.single_magneto_rpm_factor;
     if (in.carb_heat) fine_pitch_rpm *= f.carb_heat_rpm_factor;
     const double governed_rpm = f.governor_low_rpm + (f.governor_high_rpm - f.governor_low_rpm) * in.propeller;
     target_rpm = std::min(fine_pitch_rpm, governed_rpm);
-    target_inhg = idle_inhg + (full_inhg - idle_inhg) * air;
+    target_inhg = idle_inhg + (full_inhg - idle_inhg) * air_share;
     if (target_rpm < f.stall_rpm) {
       running = false;
       target_rpm = 0;
@@ -391,7 +391,7 @@ Engine RunEngine(const EngineIn& in) {
                         target_rpm <= in.engine_rpm ? f.spool_down_seconds : running ? f.spool_up_seconds : f.cranking_seconds);
   if (!running && !in.cranking) rpm = std::max(rpm - f.friction_rpm_per_second * dt, 0.0);
   const double inhg = Approach(in.manifold_inhg, target_inhg, f.manifold_seconds);
-  const Output output = running ? PowerAndFlow(inhg, rpm, air, in.induction_mixture, in.air) : Output{0, 0};
+  const Output output = running ? PowerAndFlow(inhg, rpm, air_share, in.induction_mixture, in.air) : Output{0, 0};
   return {.running = running, .engine_rpm = rpm, .manifold_inhg = inhg, .power = output.power, .fuel_flow_gph = output.fuel_flow_gph};
 }
 

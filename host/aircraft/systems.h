@@ -4,8 +4,10 @@
 // instruments show. Its state is the variables themselves plus a few
 // figures of its own, so a value set from outside (a scenario track, the
 // person) becomes the state the next step starts from. A step runs the
-// systems in the order their readings feed each other: electrical, fuel to
-// the carburettor, start, engine, fuel burned, temperatures, vacuum, lamps.
+// systems in the order their readings feed each other: the outside air (the
+// standard atmosphere at the pressure altitude, on the day's temperature),
+// electrical, fuel to the carburettor, start, engine, fuel burned,
+// temperatures, vacuum, lamps.
 // The numbers live in figures.h; docs/aircraft.md tells the whole story.
 #pragma once
 
