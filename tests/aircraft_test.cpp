@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <tuple>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
