@@ -481,6 +481,7 @@ TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
   const Setting idle{kStandard, 0, 0, kRich}, take_off{kStandard, 0, kFullThrottle, kRich};
   const Setting cruise75{kStandard, 2500, 24.8, kBestPower}, cruise65{kStandard, 2300, 23.8, kBestPower};
   const Setting cruise55{kStandard, 2200, 22.0, kBestPower}, hot_take_off{kHot, 0, kFullThrottle, kRich};
+  const Setting hot_cruise65{kHot, 2300, 23.8, kBestPower};
   const struct {
     const char* figure;
     Setting setting;
@@ -503,6 +504,7 @@ TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
       {"cruise oil after 30 min: 165-220 F", cruise65, 0, 30, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
       {"cruise oil after 60 min: 165-220 F", cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
       {"cruise oil pressure after 60 min: green 60-90 psi", cruise65, 0, 60, "OIL_PRESSURE", Psi, 75, 15},
+      {"cruise oil after 60 min on a 100 F day: 165-220 F", hot_cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
       {"full power 10 min on a 100 F day: oil below the 245 F red line", hot_take_off, 5, 10, "OIL_TEMPERATURE", DegF, 205, 40},
       {"full power 10 min on a 100 F day: oil pressure green", hot_take_off, 5, 10, "OIL_PRESSURE", Psi, 75, 15},
       {"full power held an hour on a 100 F day: oil still below the red line", hot_take_off, 5, 60, "OIL_TEMPERATURE", DegF, 205, 40},
