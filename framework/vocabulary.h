@@ -96,6 +96,8 @@ inline constexpr uint32_t kBatteryCharge                  = 0x8004;  // 0 flat, 
 inline constexpr uint32_t kBusVoltage                     = 0x8005;  // V
 inline constexpr uint32_t kVacuumSuction                  = 0x8006;  // inHg
 inline constexpr uint32_t kFuelFlow                       = 0x8007;  // US gal/h
+inline constexpr uint32_t kPressureAltitude               = 0x8008;  // ft
+inline constexpr uint32_t kIsaDeviation                   = 0x8009;  // degrees C above the standard atmosphere
 }  // namespace tokenvar
 
 // The positions KEY_SWITCH and FUEL_SELECTOR hold, as the key switch and

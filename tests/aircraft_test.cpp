@@ -2,8 +2,11 @@
 // the way a pilot flies it: switches, levers, primer and key, then time.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -42,6 +45,8 @@ class Flight {
   Flight& Set(const std::string& var, double value) { return Send({{"set", {{"var", var}, {"value", value}}}}); }
   Flight& Fail(uint32_t key) { return Send({{"failure", {{"key", key}, {"failed", true}}}}); }
   Flight& Advance(double seconds) { return Send({{"advance", seconds}}); }
+  // The day's outside air at the present altitude, in F.
+  Flight& Day(double outside_degf) { return Set("OUTSIDE_AIR_TEMPERATURE", (outside_degf - 32) / 1.8 / 256); }
   size_t Read(const std::string& var) {
     Send({{"get", var}});
     return commands_.size() - 1;
@@ -254,6 +259,20 @@ TEST(EngineRunning, EgtPeaksNearTheBestPowerMixture) {
   EXPECT_GT(peak - rich, 120);
   EXPECT_GT(peak - kRankine, 1300);
   EXPECT_LT(peak - kRankine, 1600);
+  EXPECT_NEAR(peak - best_power, 100, 30) << "best power about 100 F rich of peak";
+}
+
+// On the fine-pitch stop the rpm shows the power: it is highest at the
+// best-power mixture, rich of peak EGT, and falls leaner and richer.
+TEST(EngineRunning, TheMostRpmOnTheFinePitchStopIsRichOfPeak) {
+  std::vector<size_t> readings;
+  Flight f;
+  f.Start().Key(kThrottle, 4000);
+  for (int64_t mixture : {16383, 10650, 8200}) readings.push_back(f.Key(kMixture, mixture).Advance(20).Read("ENGINE_RPM"));
+  f.Run();
+  const double rich = f[readings[0]], best_power = f[readings[1]], peak = f[readings[2]];
+  EXPECT_GT(best_power, rich + 10);
+  EXPECT_GT(best_power, peak + 5);
 }
 
 TEST(Fuel, AnHourOfCruiseBurnsTheSelectedTanks) {
@@ -302,6 +321,205 @@ TEST(Fuel, PressureFromTheElectricPumpAloneThenTheEngine) {
   EXPECT_NEAR(f[pump] / kFuelPsi, 5, 0.2);
   EXPECT_LT(f[none] / kFuelPsi, 0.1);
   EXPECT_GT(f[engine] / kFuelPsi, 2) << "the engine-driven pump";
+}
+
+// ---------------------------------------------------------------------------
+// Altitude and the day: the standard atmosphere behind the outside air and
+// the manifold pressure
+
+double InHg(double stored) { return stored / kInHg; }
+double DegF(double stored) { return stored - kRankine; }
+double DegCOfOutsideAir(double stored) { return stored * 256; }
+
+TEST(Atmosphere, PressureAndTemperatureFollowTheAltitude) {
+  // Standard-atmosphere tables: pressure and temperature at each altitude.
+  const struct {
+    double altitude_ft, outside_inhg, outside_degc;
+    double full_throttle_low, full_throttle_high;  // inHg, running at full throttle
+  } cases[] = {
+      {-1000, 31.02, 16.98, 29.5, 30.1},
+      {0, 29.92, 15.0, 28.5, 28.9},
+      {5000, 24.90, 5.1, 23.5, 24.1},
+      {10000, 20.58, -4.8, 19.4, 20.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.altitude_ft << " ft");
+    Flight f;
+    f.Set("PRESSURE_ALTITUDE", c.altitude_ft).Advance(2);
+    const size_t stopped = f.Read("MANIFOLD_PRESSURE"), outside = f.Read("OUTSIDE_AIR_TEMPERATURE");
+    f.Start().Key(kThrottle, 16383).Advance(10);
+    const size_t full = f.Read("MANIFOLD_PRESSURE");
+    f.Run();
+    EXPECT_NEAR(InHg(f[stopped]), c.outside_inhg, 0.02) << "a stopped engine's manifold reads the outside air";
+    EXPECT_NEAR(DegCOfOutsideAir(f[outside]), c.outside_degc, 0.05);
+    EXPECT_GE(InHg(f[full]), c.full_throttle_low);
+    EXPECT_LE(InHg(f[full]), c.full_throttle_high);
+  }
+}
+
+TEST(Atmosphere, FullThrottleLosesAboutAnInchForEachThousandFeet) {
+  std::vector<size_t> readings;
+  Flight f;
+  f.Start().Key(kThrottle, 16383);
+  for (double feet = 0; feet <= 8000; feet += 1000)
+    readings.push_back(f.Set("PRESSURE_ALTITUDE", feet).Advance(5).Read("MANIFOLD_PRESSURE"));
+  f.Run();
+  for (size_t i = 1; i < readings.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "climbing to " << i * 1000 << " ft");
+    const double lost = InHg(f[readings[i - 1]]) - InHg(f[readings[i]]);
+    EXPECT_GT(lost, 0.75);
+    EXPECT_LT(lost, 1.1);
+  }
+}
+
+// A person's outside air temperature is the day's at the present altitude:
+// the standard lapse carries it through a climb and back down.
+TEST(Atmosphere, TheDaysTemperatureStaysThroughAClimb) {
+  const struct {
+    const char* how;
+    double set_at_ft, set_degc, then_ft, then_degc, deviation_degc;
+  } cases[] = {
+      {"a standard day, climbing", 0, 15, 5000, 5.1, 0},
+      {"set warm at 5000 ft, descending to sea level", 5000, 20, 0, 29.9, 14.9},
+      {"set cold on the ground, climbing", 0, -10, 8000, -25.84, -25},
+      {"below sea level", 0, 15, -1000, 16.98, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Flight f;
+    f.Set("PRESSURE_ALTITUDE", c.set_at_ft).Advance(1).Set("OUTSIDE_AIR_TEMPERATURE", c.set_degc / 256);
+    const size_t owner = f.Read("OUTSIDE_AIR_TEMPERATURE") - 1;  // the set's answer
+    const size_t stays = f.Advance(1).Read("OUTSIDE_AIR_TEMPERATURE");
+    f.Set("PRESSURE_ALTITUDE", c.then_ft).Advance(1);
+    const size_t then = f.Read("OUTSIDE_AIR_TEMPERATURE"), deviation = f.Read("ISA_DEVIATION");
+    const auto& out = f.Run();
+    EXPECT_EQ(out[owner]["owner"], "person") << "what the person sets stands";
+    EXPECT_NEAR(DegCOfOutsideAir(f[stays]), c.set_degc, 1e-9);
+    EXPECT_NEAR(DegCOfOutsideAir(f[then]), c.then_degc, 0.05);
+    EXPECT_NEAR(f[deviation], c.deviation_degc, 0.05);
+  }
+}
+
+TEST(Atmosphere, ClimbingAtFullThrottleLowersFlowAndExhaustAndKeepsTheOilInTheGreen) {
+  const double altitudes[] = {0, 4000, 8000};
+  std::vector<std::array<size_t, 3>> readings;  // flow, EGT, oil
+  Flight f;
+  f.Start().Key(kThrottle, 16383).Advance(300);
+  for (double feet : altitudes) {
+    f.Set("PRESSURE_ALTITUDE", feet).Advance(600);
+    readings.push_back({f.Read("FUEL_FLOW"), f.Read("EXHAUST_GAS_TEMPERATURE"), f.Read("OIL_TEMPERATURE")});
+  }
+  f.Run();
+  for (size_t i = 1; i < readings.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << altitudes[i] << " ft");
+    EXPECT_LT(f[readings[i][0]], f[readings[i - 1][0]] - 1) << "fuel flow falls with the air";
+    EXPECT_LT(f[readings[i][1]], f[readings[i - 1][1]] - 20) << "EGT falls with the power";
+    EXPECT_GE(DegF(f[readings[i][2]]), 165);
+    EXPECT_LE(DegF(f[readings[i][2]]), 220);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Checkpoints: the published operating figures of the engine class, each
+// flown through the bench as a pilot flies it. docs/aircraft.md names where
+// each figure comes from and gives the model's value beside it.
+
+double AsIs(double stored) { return stored; }
+double Psi(double stored) { return stored / kPsi; }
+
+// What the pilot sets up: the day's outside air at sea level, the rpm the
+// propeller lever is set for and the manifold pressure the throttle is set
+// for, read on the gauges; 0 leaves the propeller forward and the throttle
+// closed, kFullThrottle opens it.
+struct Setting {
+  double outside_degf, rpm, manifold_inhg;
+  int64_t mixture;
+  auto operator<=>(const Setting&) const = default;
+};
+constexpr double kFullThrottle = 99;
+constexpr int64_t kRich = 16383;
+constexpr int64_t kBestPower = 10650;  // the lever at 65 %: best power, 100 F rich of peak
+
+struct Levers {
+  int64_t propeller, throttle;
+};
+
+// A reading some time after the start with these levers.
+double Settled(const Setting& s, Levers levers, const char* variable) {
+  Flight f;
+  f.Day(s.outside_degf).Start().Key(kPropeller, levers.propeller).Key(kThrottle, levers.throttle).Key(kMixture, s.mixture);
+  const size_t reading = f.Advance(20).Read(variable);
+  f.Run();
+  return f[reading];
+}
+
+// The lowest lever value whose reading reaches the target, as a pilot
+// finds it: move the lever, let the needle settle, move it again.
+int64_t LeverFor(const std::function<double(int64_t)>& reading, double target) {
+  int64_t low = 0, high = 16383;
+  while (high - low > 1) {
+    const int64_t mid = (low + high) / 2;
+    (reading(mid) < target ? low : high) = mid;
+  }
+  return high;
+}
+
+Levers LeversFor(const Setting& s) {
+  static std::map<Setting, Levers> found;
+  if (auto it = found.find(s); it != found.end()) return it->second;
+  Levers levers{16383, s.manifold_inhg == kFullThrottle ? 16383 : 0};
+  if (s.rpm > 0)
+    levers.propeller = LeverFor([&](int64_t p) { return Settled(s, {p, 16383}, "ENGINE_RPM"); }, s.rpm);
+  if (s.manifold_inhg > 0 && s.manifold_inhg != kFullThrottle)
+    levers.throttle = LeverFor([&](int64_t t) { return InHg(Settled(s, {levers.propeller, t}, "MANIFOLD_PRESSURE")); },
+                               s.manifold_inhg);
+  return found[s] = levers;
+}
+
+TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
+  constexpr double kStandard = 59, kHot = 100;
+  const Setting idle{kStandard, 0, 0, kRich}, take_off{kStandard, 0, kFullThrottle, kRich};
+  const Setting cruise75{kStandard, 2500, 24.8, kBestPower}, cruise65{kStandard, 2300, 23.8, kBestPower};
+  const Setting cruise55{kStandard, 2200, 22.0, kBestPower}, hot_take_off{kHot, 0, kFullThrottle, kRich};
+  const Setting hot_cruise65{kHot, 2300, 23.8, kBestPower};
+  const struct {
+    const char* figure;
+    Setting setting;
+    double warm_up_minutes, minutes;  // idling first, then at the setting
+    const char* variable;
+    double (*shown)(double);
+    double expected, tolerance;
+  } checkpoints[] = {
+      {"idle 600-700 rpm", idle, 0, 1, "ENGINE_RPM", AsIs, 650, 50},
+      {"idle 2-3 gal/h", idle, 0, 1, "FUEL_FLOW", AsIs, 2.5, 0.5},
+      {"idle oil pressure 25 psi at least", idle, 0, 1, "OIL_PRESSURE", Psi, 37.5, 12.5},
+      {"take-off 2700 rpm", take_off, 0, 1, "ENGINE_RPM", AsIs, 2700, 15},
+      {"take-off full throttle 28.5-29 inHg", take_off, 0, 1, "MANIFOLD_PRESSURE", InHg, 28.75, 0.25},
+      {"take-off full rich 22-24 gal/h", take_off, 0, 1, "FUEL_FLOW", AsIs, 23, 1.2},
+      {"75 %: 2500 rpm", cruise75, 0, 2, "ENGINE_RPM", AsIs, 2500, 10},
+      {"75 %: 24.8 inHg", cruise75, 0, 2, "MANIFOLD_PRESSURE", InHg, 24.8, 0.1},
+      {"75 % best power: 14 gal/h", cruise75, 0, 2, "FUEL_FLOW", AsIs, 14, 1},
+      {"65 % best power: 12 gal/h", cruise65, 0, 2, "FUEL_FLOW", AsIs, 12, 1},
+      {"55 % best power: 10.5 gal/h", cruise55, 0, 2, "FUEL_FLOW", AsIs, 10.5, 1},
+      {"cruise oil after 30 min: 165-220 F", cruise65, 0, 30, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+      {"cruise oil after 60 min: 165-220 F", cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+      {"cruise oil pressure after 60 min: green 60-90 psi", cruise65, 0, 60, "OIL_PRESSURE", Psi, 75, 15},
+      {"cruise oil after 60 min on a 100 F day: 165-220 F", hot_cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+      {"full power 10 min on a 100 F day: oil below the 245 F red line", hot_take_off, 5, 10, "OIL_TEMPERATURE", DegF, 205, 40},
+      {"full power 10 min on a 100 F day: oil pressure green", hot_take_off, 5, 10, "OIL_PRESSURE", Psi, 75, 15},
+      {"full power held an hour on a 100 F day: oil still below the red line", hot_take_off, 5, 60, "OIL_TEMPERATURE", DegF, 205, 40},
+  };
+  for (const auto& c : checkpoints) {
+    SCOPED_TRACE(c.figure);
+    const Levers levers = LeversFor(c.setting);
+    Flight f;
+    f.Day(c.setting.outside_degf).Start().Key(kThrottle, 0);
+    if (c.warm_up_minutes > 0) f.Advance(c.warm_up_minutes * 60);
+    f.Key(kPropeller, levers.propeller).Key(kThrottle, levers.throttle).Key(kMixture, c.setting.mixture);
+    const size_t reading = f.Advance(c.minutes * 60).Read(c.variable);
+    f.Run();
+    EXPECT_NEAR(c.shown(f[reading]), c.expected, c.tolerance) << c.variable;
+  }
 }
 
 // ---------------------------------------------------------------------------

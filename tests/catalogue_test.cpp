@@ -209,7 +209,8 @@ TEST(ModuleVocabulary, OnlyTheHostsOwnVariablesGoUnread) {
   for (const VariableInfo& v : VariableCatalogue())
     if (!Found().variables.count(v.id)) unread.push_back(v.name);
   EXPECT_EQ(unread, (std::vector<std::string_view>{"ENGINE_PRIMER_STROKES", "FUEL_LEFT_TANK", "FUEL_RIGHT_TANK",
-                                                   "BATTERY_CHARGE", "BUS_VOLTAGE", "VACUUM_SUCTION", "FUEL_FLOW"}));
+                                                   "BATTERY_CHARGE", "BUS_VOLTAGE", "VACUUM_SUCTION", "FUEL_FLOW",
+                                                   "PRESSURE_ALTITUDE", "ISA_DEVIATION"}));
 }
 
 TEST(ModuleVocabulary, KeyEventsAreExactlyTheOnesTheGaugesSend) {

@@ -217,6 +217,7 @@ const ReadCase kReadCases[] = {
   {kBusVoltage, {{"/systems/electrical/volts", "28"}}, 14},
   {kVacuumSuction, {{"/systems/vacuum/suction-inhg", "4.9"}}, 4.9},
   {kFuelFlow, {{"/engines/engine/fuel-flow-gph", "8.4"}}, 8.4},
+  {kPressureAltitude, {{"/instrumentation/altimeter/pressure-alt-ft", "4512.5"}}, 4512.5},
 };
 
 TEST_F(LinkTest, EveryMappedVariableReadsItsPropertiesConverted) {

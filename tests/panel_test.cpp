@@ -263,6 +263,11 @@ TEST(Panel, TheDefaultFlightFliesThroughTheModel) {
       {110, 128, "ENGINE_RPM", 2550, 2700},    // take-off power, governed
       {110, 128, "MANIFOLD_PRESSURE", 27 * 70.7262, 29.92 * 70.7262},
       {200, 226, "ENGINE_RPM", 2200, 2500},    // cruise
+      // The air follows the altitude on a day 7 C warmer than standard: the
+      // climb shows on the outside air and the manifold pressure dials.
+      {0, 100, "OUTSIDE_AIR_TEMPERATURE", 21.95 / 256, 22.05 / 256},  // the sea-level ramp
+      {176, 228, "OUTSIDE_AIR_TEMPERATURE", 12.95 / 256, 13.25 / 256},  // cruise at 4500 ft
+      {180, 228, "MANIFOLD_PRESSURE", 22 * 70.7262, 23.2 * 70.7262},  // 26.7 inHg at sea level
       {end - 1, end, "ENGINE_RPM", 0, 0},      // shut down
       {end - 1, end, "KEY_SWITCH", 0, 0},
   };
@@ -369,6 +374,19 @@ TEST(Panel, TheOwnerOfAVariableHasTheLastWord) {
     EXPECT_EQ(panel->vars().Get(id(c.variable)) == kByHand, c.owner == Source::Person)
         << panel->vars().Get(id(c.variable));
   }
+}
+
+// A linked simulator's outside air is the day's temperature at its
+// altitude: the model keeps it and takes the day's deviation from it.
+TEST(Panel, ALinkedSimulatorsOutsideAirIsTheDays) {
+  auto panel = DefaultPanel("");
+  auto value = [&](const char* name) { return panel->vars().Get(FindVariable(name)->id); };
+  panel->vars().Set(tokenvar::kPressureAltitude, 5000);
+  panel->SetLink(std::make_unique<OneValueLink>(tokenvar::kOutsideAirTemperature, 10.0 / 256));
+  panel->Advance(0.5);
+  EXPECT_EQ(panel->Owner(tokenvar::kOutsideAirTemperature), Source::Link);
+  EXPECT_EQ(value("OUTSIDE_AIR_TEMPERATURE"), 10.0 / 256);
+  EXPECT_NEAR(value("ISA_DEVIATION"), 10 - 5.1, 0.01) << "5.1 C is standard at 5000 ft";
 }
 
 TEST(Assignments, ByNameOrNumber) {

@@ -348,7 +348,7 @@ TEST_F(DefaultFlight, MovesEveryInstrumentThroughItsRange) {
     const char* name;
     double share;  // of the catalogue's range, at least
   } instruments[] = {
-      {"OUTSIDE_AIR_TEMPERATURE", 0.2},
+      {"PRESSURE_ALTITUDE", 0.2},
       {"MAGNETIC_COMPASS_HEADING", 0.9}, {"GYRO_HEADING", 0.9},
       {"NAV1_CDI_DEVIATION", 0.9},     {"NAV2_CDI_DEVIATION", 0.9}, {"NAV1_TO_FROM", 1},
       {"NAV2_TO_FROM", 1},             {"HSI_GLIDESLOPE_DEVIATION", 0.55}, {"DME1_DISTANCE", 0.08},

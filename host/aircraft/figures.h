@@ -4,11 +4,13 @@
 // Change the aircraft by editing this file alone; docs/aircraft.md lists
 // every figure with its meaning.
 //
-// Sources: the operating handbooks of the class (Lycoming O-540 engines in
-// Piper PA-24-250 and PA-32-260 handbooks, Lycoming's operator's manual for
-// the oil limits) give the limits and the cruise figures; where a handbook
-// gives no number (time constants, the shape of a curve) the figure is an
-// estimate that gives the behaviour a pilot of the class knows, and says so.
+// Sources: the published operating figures of the engine class (the O-540
+// operator's manual's limits and power charts, the PA-24-250 and PA-32-260
+// owner's handbooks) give the limits, the cruise settings and their fuel
+// flows; docs/aircraft.md lists the checkpoints the model is tested
+// against. Where no handbook gives a number (time constants, the shape of a
+// curve) the figure is an estimate that gives the behaviour a pilot of the
+// class knows, and says so.
 #pragma once
 
 #include <span>
@@ -25,9 +27,15 @@ struct Point {
 double Lookup(std::span<const Point> curve, double x);
 
 struct Figures {
+  // --- Standard atmosphere ---------------------------------------------------
+  double sea_level_inhg = 29.92;  // standard pressure at sea level
+  double sea_level_degc = 15;     // standard temperature at sea level
+  double lapse_degc_per_ft = 0.00198;  // standard lapse rate: 1.98 C per 1000 ft
+  double pressure_lapse_per_ft = 6.8756e-6;  // pressure ratio (1 - this x ft) ^ pressure_exponent
+  double pressure_exponent = 5.2559;
+  double lowest_altitude_ft = -2000, highest_altitude_ft = 36089;  // the lapse holds up to the tropopause
+
   // --- Engine speed ----------------------------------------------------------
-  double idle_rpm = 650;          // throttle closed, mixture rich: handbook idle 600-700 rpm
-  double fine_pitch_full_rpm = 2900;  // full throttle on the fine-pitch stop, were there no governor (estimate)
   double governor_low_rpm = 1800;  // propeller lever fully back: the governor's low stop (estimate, class typical)
   double governor_high_rpm = 2700;  // propeller lever fully forward: red line, PA-32-260 handbook
   double cranking_rpm = 180;      // starter turning the engine: typical of 12-volt starters on O-540s
@@ -41,9 +49,10 @@ struct Figures {
   double carb_heat_rpm_factor = 0.96;  // hot carburettor air: about 70 rpm at run-up (estimate)
 
   // --- Manifold pressure, inHg ------------------------------------------------
-  double ambient_inhg = 29.92;    // outside pressure: standard sea level
-  double idle_inhg = 11.5;        // throttle closed at idle (class typical 10-13)
+  double idle_inhg = 11.5;        // throttle closed at idle at sea level (class typical 10-13)
   double full_throttle_loss_inhg = 1.2;  // intake loss at full throttle: 28.7 inHg at sea level (class typical)
+  double friction_inhg = 8;       // what friction and pumping take: power grows with the pressure above this
+                                  // (estimate, fitted to the MAP/rpm pairs of the class's power charts)
   double cranking_drop_inhg = 1.0;  // the starter's slow strokes draw the manifold down a little (estimate)
   double manifold_seconds = 0.25;  // time constant of the manifold (estimate)
 
@@ -57,20 +66,21 @@ struct Figures {
   double catch_seconds = 0.6;     // cranking with everything right before it fires (estimate)
   double clear_throttle = 0.5;    // throttle fraction that blows a flood through while cranking
   double clear_strokes_per_second = 1.0;  // how fast cranking with an open throttle clears it (estimate)
-  double line_fuel_gal = 0.01;    // fuel between the selector and the carburettor: a few seconds of running
+  double line_fuel_gal = 0.008;   // fuel between the selector and the carburettor: about 5 s at 1200 rpm
 
   // --- Fuel, US gal and gal/h ---------------------------------------------------
-  double idle_flow_gph = 2.5;     // idle, rich (class typical)
-  double full_flow_gph = 22;      // take-off power, full rich: 260 hp at 0.5 lb/hp/h, 6 lb/gal
-  double tank_capacity_gal = 40;  // each main tank, as the fuel dials read
+  double idle_flow_gph = 2.5;     // idle at sea level, rich (class typical 2-3)
+  double full_flow_gph = 22;      // take-off power at sea level, full rich: 260 hp at 0.5 lb/hp/h, 6 lb/gal
+  double tank_capacity_gal = 40;  // each main tank: the fuel dials' F mark and the selector's placard
   double electric_pump_psi = 5;   // electric boost pump alone (handbook range 0.5-8 psi)
   double fuel_pressure_seconds = 0.5;  // time constant of the fuel pressure (estimate)
 
   // --- Oil ----------------------------------------------------------------------
   double oil_relief_psi = 90;     // relief valve at the top of the green arc, the dial's end (Lycoming maximum 100 psi cold)
   double oil_pressure_seconds = 1.5;  // time constant: pressure within seconds of a start (estimate)
-  double oil_rise_idle_degf = 50;  // steady oil temperature above outside air at idle (estimate)
-  double oil_rise_power_degf = 140;  // further rise at full power: 190-210 F in a cruise (Lycoming limit 245 F)
+  double oil_thermostat_degf = 185;  // the cooler's bypass valve holds the oil here while the cooler has more
+                                     // to give: 185 F in a cruise on a standard or a cold day (operator's manual: 165-220 F)
+  double oil_bypass_factor = 2;   // the rise with the cooler bypassed, times the rise through it (estimate)
   double oil_warm_seconds = 480;  // time constant running: operating range after 10-15 minutes (estimate)
   double oil_cool_seconds = 1800;  // time constant stopped: an engine stays warm for half an hour (estimate)
 
@@ -105,6 +115,19 @@ struct Figures {
 
 inline const Figures kFigures{};
 
+// Share of full-throttle air (kThrottleAir) → rpm on the propeller's
+// fine-pitch stop, were there no governor: 650 rpm at idle (handbook idle
+// 600-700), a run-up at about 1800 rpm with half the air, and past the
+// governor's range from about two thirds, so that cruise settings are
+// governed as in flight (estimate).
+inline constexpr Point kFinePitchRpm[] = {{0, 650}, {0.5, 1800}, {0.65, 2450}, {1, 3000}};
+
+// Power (0 to 1 of take-off power) → oil temperature above the outside air
+// (F) with all the oil through the cooler, in air of sea-level density:
+// full power held on a 100 F day settles about 237 F, below the 245 F red line
+// (estimate, from the class's oil temperatures on hot days).
+inline constexpr Point kOilCooledRise[] = {{0, 40}, {0.5, 95}, {0.75, 115}, {1, 135}};
+
 // Throttle fraction → share of the way from idle to full-throttle manifold
 // pressure: the butterfly opens most of the airflow in its first half
 // (estimate, the usual shape of a carburettor throttle).
@@ -112,8 +135,9 @@ inline constexpr Point kThrottleAir[] = {{0, 0}, {0.1, 0.25}, {0.25, 0.5}, {0.5,
 
 // Mixture lever fraction → rpm factor, EGT below peak (F) and fuel flow
 // factor. Best power lies near 0.65, peak EGT at 0.5; full rich runs about
-// 200 F below peak and cut-off kills the engine (class typical leaning
-// figures: best power 100 F rich of peak).
+// 200 F below peak and cut-off kills the engine (the class's leaning
+// figures: best power about 100 F rich of peak; best-power flows of the
+// power charts, 14 gal/h at 75 % power).
 struct MixturePoint {
   double lever, rpm_factor, egt_below_peak_degf, flow_factor;
 };
@@ -122,7 +146,7 @@ inline constexpr MixturePoint kMixture[] = {
     {0.15, 0.70, 250, 0.45},  // far too lean: rough, losing power
     {0.35, 0.94, 60, 0.62},
     {0.50, 0.99, 0, 0.72},    // peak EGT
-    {0.65, 1.00, 80, 0.80},   // best power
+    {0.65, 1.00, 100, 0.80},  // best power
     {1.00, 0.985, 200, 1.00},  // full rich
 };
 

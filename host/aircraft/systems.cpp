@@ -44,14 +44,45 @@ constexpr double kRankine = 459.67;
 
 double RankineToDegF(double r) { return r - kRankine; }
 double DegFToRankine(double f) { return f + kRankine; }
+double DegCToDegF(double c) { return c * 1.8 + 32; }
+// OUTSIDE_AIR_TEMPERATURE holds degrees C / 256.
+constexpr double kStoredPerDegC = 1.0 / 256;
 
 // A value that is not a number reads as the low end.
 double Finite(double v, double otherwise = 0) { return std::isfinite(v) ? v : otherwise; }
 
+// ---------------------------------------------------------------------------
+// The air around the aircraft: the standard atmosphere's pressure at the
+// pressure altitude, and the day's temperature, which is the standard one
+// plus the day's deviation from it.
+
+double PressureAltitudeFt(const VariableStore& vars) {
+  return std::clamp(Finite(vars.Get(tokenvar::kPressureAltitude)), kFigures.lowest_altitude_ft, kFigures.highest_altitude_ft);
+}
+
+double StandardDegC(double altitude_ft) { return kFigures.sea_level_degc - kFigures.lapse_degc_per_ft * altitude_ft; }
+
 // Outside air in F, kept to the dial's range so a wild value cannot run
 // away with the temperatures.
 double OutsideDegF(const VariableStore& vars) {
-  return std::clamp(Finite(vars.Get(tokenvar::kOutsideAirTemperature), 15.0 / 256) * 256 * 1.8 + 32, -60.0, 160.0);
+  const double stored = vars.Get(tokenvar::kOutsideAirTemperature);
+  return std::clamp(DegCToDegF(Finite(stored, kFigures.sea_level_degc * kStoredPerDegC) / kStoredPerDegC), -60.0, 160.0);
+}
+
+struct Air {
+  double pressure_inhg;
+  double pressure_ratio, temperature_ratio;  // to standard sea level, temperatures absolute
+  double degf;
+
+  double density_ratio() const { return pressure_ratio / temperature_ratio; }
+};
+
+Air OutsideAir(const VariableStore& vars) {
+  const Figures& f = kFigures;
+  const double ratio = std::pow(1 - f.pressure_lapse_per_ft * PressureAltitudeFt(vars), f.pressure_exponent);
+  const double degf = OutsideDegF(vars);
+  const double temperature_ratio = DegFToRankine(degf) / DegFToRankine(DegCToDegF(f.sea_level_degc));
+  return {.pressure_inhg = f.sea_level_inhg * ratio, .pressure_ratio = ratio, .temperature_ratio = temperature_ratio, .degf = degf};
 }
 
 double LeverFraction(double value) { return std::clamp(Finite(value) / 16383.0, 0.0, 1.0); }
@@ -88,7 +119,6 @@ struct Controls {
   keyswitch::Position key;              // the nearest position at or below the variable's value
   double fuel_selector;                 // a fuelselector position, as stored
   bool carb_heat, fuel_pump;
-  double outside_degf;
 };
 
 Controls ReadControls(const VariableStore& vars) {
@@ -101,7 +131,6 @@ Controls ReadControls(const VariableStore& vars) {
       .fuel_selector = Finite(vars.Get(tokenvar::kFuelSelector)),
       .carb_heat = vars.Get(tokenvar::kCarbHeat) != 0,
       .fuel_pump = vars.Get(tokenvar::kFuelPump) != 0,
-      .outside_degf = OutsideDegF(vars),
   };
 }
 
@@ -296,6 +325,7 @@ struct EngineIn {
   double induction_mixture;
   int magnetos;
   bool carb_heat;
+  Air air;
   double engine_rpm, manifold_inhg;  // where the last step left them
 };
 
@@ -306,40 +336,63 @@ struct Engine {
   double fuel_flow_gph;
 };
 
+// The share of sea-level, standard-day full-throttle power, and the fuel
+// flow, that `manifold_inhg` at `rpm` gives. Power grows with the pressure
+// above what friction and pumping take; the air the engine swallows with the
+// pressure itself. Colder air is denser: both grow with the root of the
+// temperature ratio (the power charts' 1 % for each 6 C below standard).
+struct Output {
+  double power, fuel_flow_gph;
+};
+
+Output PowerAndFlow(double manifold_inhg, double rpm, double air_share, double mixture, const Air& air) {
+  const Figures& f = kFigures;
+  const double full_inhg = f.sea_level_inhg - f.full_throttle_loss_inhg;
+  const double charge = 1 / std::sqrt(air.temperature_ratio);
+  const double speed = rpm / f.governor_high_rpm;
+  const double power = std::clamp(speed * (manifold_inhg - f.friction_inhg) / (full_inhg - f.friction_inhg) * charge, 0.0, 1.0);
+  // The idle jet tops up what the main jet meters at a closed throttle, so
+  // a sea-level idle burns idle_flow_gph; it fades as the throttle opens.
+  const double idle_air_share = f.idle_inhg / full_inhg * Lookup(kFinePitchRpm, 0) / f.governor_high_rpm;
+  const double idle_jet_gph = f.idle_flow_gph - f.full_flow_gph * idle_air_share;
+  const double main_jet_gph = f.full_flow_gph * manifold_inhg / full_inhg * speed * charge;
+  const double flow = (main_jet_gph + idle_jet_gph * (1 - air_share)) * MixtureCurve(mixture, &MixturePoint::flow_factor);
+  return {.power = power, .fuel_flow_gph = std::max(flow, 0.0)};
+}
+
 Engine RunEngine(const EngineIn& in) {
   const Figures& f = kFigures;
   const double dt = AircraftSystems::kStepSeconds;
-  const double air = Lookup(kThrottleAir, in.throttle);
-  const double full_inhg = f.ambient_inhg - f.full_throttle_loss_inhg;
+  const double air_share = Lookup(kThrottleAir, in.throttle);
+  // The whole intake scales with the outside pressure: full throttle loses
+  // about an inch of mercury for each thousand feet.
+  const double full_inhg = (f.sea_level_inhg - f.full_throttle_loss_inhg) * in.air.pressure_ratio;
+  const double idle_inhg = f.idle_inhg * in.air.pressure_ratio;
   bool running = in.running;
-  double target_rpm = 0, target_inhg = f.ambient_inhg;
+  double target_rpm = 0, target_inhg = in.air.pressure_inhg;
   if (running) {
-    double fine_pitch_rpm = f.idle_rpm + (f.fine_pitch_full_rpm - f.idle_rpm) * air;
+    double fine_pitch_rpm = Lookup(kFinePitchRpm, air_share);
     fine_pitch_rpm *= MixtureCurve(in.induction_mixture, &MixturePoint::rpm_factor);
     if (in.magnetos == 1) fine_pitch_rpm *= f.single_magneto_rpm_factor;
     if (in.carb_heat) fine_pitch_rpm *= f.carb_heat_rpm_factor;
     const double governed_rpm = f.governor_low_rpm + (f.governor_high_rpm - f.governor_low_rpm) * in.propeller;
     target_rpm = std::min(fine_pitch_rpm, governed_rpm);
-    target_inhg = f.idle_inhg + (full_inhg - f.idle_inhg) * air;
+    target_inhg = idle_inhg + (full_inhg - idle_inhg) * air_share;
     if (target_rpm < f.stall_rpm) {
       running = false;
       target_rpm = 0;
-      target_inhg = f.ambient_inhg;
+      target_inhg = in.air.pressure_inhg;
     }
   } else if (in.cranking) {
     target_rpm = f.cranking_rpm;
-    target_inhg = f.ambient_inhg - f.cranking_drop_inhg;
+    target_inhg = in.air.pressure_inhg - f.cranking_drop_inhg;
   }
   double rpm = Approach(in.engine_rpm, target_rpm,
                         target_rpm <= in.engine_rpm ? f.spool_down_seconds : running ? f.spool_up_seconds : f.cranking_seconds);
   if (!running && !in.cranking) rpm = std::max(rpm - f.friction_rpm_per_second * dt, 0.0);
   const double inhg = Approach(in.manifold_inhg, target_inhg, f.manifold_seconds);
-  const double power = running ? std::clamp(rpm / f.governor_high_rpm * inhg / full_inhg, 0.0, 1.0) : 0;
-  const double flow_gph =
-      running ? (f.idle_flow_gph + (f.full_flow_gph - f.idle_flow_gph) * power) *
-                    MixtureCurve(in.induction_mixture, &MixturePoint::flow_factor)
-              : 0;
-  return {.running = running, .engine_rpm = rpm, .manifold_inhg = inhg, .power = power, .fuel_flow_gph = flow_gph};
+  const Output output = running ? PowerAndFlow(inhg, rpm, air_share, in.induction_mixture, in.air) : Output{0, 0};
+  return {.running = running, .engine_rpm = rpm, .manifold_inhg = inhg, .power = output.power, .fuel_flow_gph = output.fuel_flow_gph};
 }
 
 // ---------------------------------------------------------------------------
@@ -378,7 +431,8 @@ double FuelPressurePsi(double last_psi, bool fuel_in_lines, double engine_rpm, b
 
 struct TemperaturesIn {
   bool running;
-  double power, induction_mixture, outside_degf;
+  double power, induction_mixture;
+  Air air;
   double engine_rpm;                          // this step's
   double egt_degf, oil_temp_degf, oil_psi;    // where the last step left them
 };
@@ -387,14 +441,25 @@ struct Temperatures {
   double egt_degf, oil_temp_degf, oil_psi;
 };
 
+// Where the oil settles: the thermostat's temperature while the cooler
+// could cool it further and the engine gives heat enough; hotter once the
+// whole flow through the cooler cannot hold it, cooler when even bypassing
+// it leaves the engine too little heat (idling on a cold day). Thinner air
+// cools less.
+double OilTargetDegF(double power, const Air& air) {
+  const Figures& f = kFigures;
+  const double cooled_rise = Lookup(kOilCooledRise, power) / std::sqrt(air.density_ratio());
+  return std::clamp(f.oil_thermostat_degf, air.degf + cooled_rise, air.degf + cooled_rise * f.oil_bypass_factor);
+}
+
 Temperatures OilAndExhaust(const TemperaturesIn& in) {
   const Figures& f = kFigures;
   const double egt_target_degf =
       in.running ? f.egt_peak_idle_degf + (f.egt_peak_full_degf - f.egt_peak_idle_degf) * in.power -
                        MixtureCurve(in.induction_mixture, &MixturePoint::egt_below_peak_degf)
-                 : in.outside_degf;
+                 : in.air.degf;
   const double egt_degf = Approach(in.egt_degf, egt_target_degf, in.running ? f.egt_rise_seconds : f.egt_cool_seconds);
-  const double oil_target_degf = in.running ? in.outside_degf + f.oil_rise_idle_degf + f.oil_rise_power_degf * in.power : in.outside_degf;
+  const double oil_target_degf = in.running ? OilTargetDegF(in.power, in.air) : in.air.degf;
   const double oil_temp_degf = Approach(in.oil_temp_degf, oil_target_degf, in.running ? f.oil_warm_seconds : f.oil_cool_seconds);
   const double oil_psi = Approach(
       in.oil_psi, std::min(Lookup(kOilPressure, in.engine_rpm) * Lookup(kOilViscosity, oil_temp_degf), f.oil_relief_psi),
@@ -423,22 +488,41 @@ Lamps WarningLamps(const Lamps& lit, bool bus_alive, double suction_inhg, double
 
 AircraftSystems::AircraftSystems(VariableStore& vars) : vars_(vars) { Park(); }
 
+void AircraftSystems::FollowTheDay() {
+  const double standard_degc = StandardDegC(PressureAltitudeFt(vars_));
+  const double stored = vars_.Get(tokenvar::kOutsideAirTemperature);
+  const double deviation_stored = vars_.Get(tokenvar::kIsaDeviation);
+  double deviation_degc = Finite(deviation_stored);
+  if (stored != outside_left_ && std::isfinite(stored)) {
+    // Set from outside since the last step: the day's temperature here.
+    deviation_degc = Finite(stored / kStoredPerDegC - standard_degc);
+  } else {
+    const double outside = (standard_degc + deviation_degc) * kStoredPerDegC;
+    if (outside != stored) vars_.Set(tokenvar::kOutsideAirTemperature, outside);
+  }
+  if (!(deviation_degc == deviation_stored)) vars_.Set(tokenvar::kIsaDeviation, deviation_degc);
+  outside_left_ = vars_.Get(tokenvar::kOutsideAirTemperature);
+}
+
 void AircraftSystems::Park() {
+  FollowTheDay();
   for (uint32_t id : kComputed)
     if (const VariableInfo* v = FindVariable(id)) vars_.Set(id, v->initial);
   // A cold engine stands at the temperature of the air around it.
   vars_.Set(tokenvar::kOilTemperature, DegFToRankine(OutsideDegF(vars_)));
   vars_.Set(tokenvar::kExhaustGasTemperature, DegFToRankine(OutsideDegF(vars_)));
   // A stopped engine's manifold holds the outside air, as the model computes it.
-  vars_.Set(tokenvar::kManifoldPressure, kFigures.ambient_inhg * kLbFt2PerInHg);
+  vars_.Set(tokenvar::kManifoldPressure, OutsideAir(vars_).pressure_inhg * kLbFt2PerInHg);
   induction_mixture_ = 0;
   line_fuel_gal_ = kFigures.line_fuel_gal;
   cranked_seconds_ = 0;
 }
 
 void AircraftSystems::Step(const FailureSet& failures) {
+  FollowTheDay();
+  const Air air = OutsideAir(vars_);
   const Controls hands = ReadControls(vars_);
-  const Readings last = ReadReadings(vars_, hands.outside_degf);
+  const Readings last = ReadReadings(vars_, air.degf);
 
   const Buses buses = Electrical(ReadElectrical(vars_, failures));
   const double battery_charge = BatteryCharge(Finite(vars_.Get(tokenvar::kBatteryCharge), 1), buses.battery_amps);
@@ -471,6 +555,7 @@ void AircraftSystems::Step(const FailureSet& failures) {
                                    .induction_mixture = feed.induction_mixture,
                                    .magnetos = magnetos,
                                    .carb_heat = hands.carb_heat,
+                                   .air = air,
                                    .engine_rpm = last.engine_rpm,
                                    .manifold_inhg = last.manifold_inhg});
 
@@ -481,7 +566,7 @@ void AircraftSystems::Step(const FailureSet& failures) {
   const Temperatures temperatures = OilAndExhaust({.running = engine.running,
                                                    .power = engine.power,
                                                    .induction_mixture = feed.induction_mixture,
-                                                   .outside_degf = hands.outside_degf,
+                                                   .air = air,
                                                    .engine_rpm = engine.engine_rpm,
                                                    .egt_degf = last.egt_degf,
                                                    .oil_temp_degf = last.oil_temp_degf,

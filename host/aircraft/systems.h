@@ -4,11 +4,14 @@
 // instruments show. Its state is the variables themselves plus a few
 // figures of its own, so a value set from outside (a scenario track, the
 // person) becomes the state the next step starts from. A step runs the
-// systems in the order their readings feed each other: electrical, fuel to
-// the carburettor, start, engine, fuel burned, temperatures, vacuum, lamps.
+// systems in the order their readings feed each other: the outside air (the
+// standard atmosphere at the pressure altitude, on the day's temperature),
+// electrical, fuel to the carburettor, start, engine, fuel burned,
+// temperatures, vacuum, lamps.
 // The numbers live in figures.h; docs/aircraft.md tells the whole story.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -32,7 +35,8 @@ class AircraftSystems {
   void Step(const FailureSet& failures);
 
   // Back to the parked aircraft: the model's own figures and every
-  // variable it computes take their catalogue values again.
+  // variable it computes take their catalogue values again. The day stays
+  // as it is.
   void Park();
 
   // Sets failurekey::kAvionicsBus while the avionics bus is dark and
@@ -44,7 +48,14 @@ class AircraftSystems {
   static std::span<const uint32_t> PowerFailureKeys();
 
  private:
+  // The outside air follows the pressure altitude at the day's deviation
+  // from the standard atmosphere; an outside air temperature set from
+  // outside (a person, a scenario, a live simulator) becomes the day's
+  // temperature at the present altitude instead.
+  void FollowTheDay();
+
   VariableStore& vars_;
+  double outside_left_ = std::nan("");  // OUTSIDE_AIR_TEMPERATURE as the last step left it
   double induction_mixture_ = 0;  // the mixture lever fraction the cylinders get, lagging the lever
   double line_fuel_gal_ = 0;      // between the selector and the carburettor
   double cranked_seconds_ = 0;    // cranking with everything right for a start

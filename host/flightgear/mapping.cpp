@@ -107,6 +107,7 @@ constexpr PropertyRow kRows[] = {
   {kBusVoltage,                      {"/systems/electrical/volts"},                                                                                              Scaled,       0.5,     0,                    false},
   {kVacuumSuction,                   {"/systems/vacuum/suction-inhg"},                                                                                           Scaled,       1,       0,                    false},
   {kFuelFlow,                        {"/engines/engine/fuel-flow-gph"},                                                                                          Scaled,       1,       0,                    false},
+  {kPressureAltitude,                {"/instrumentation/altimeter/pressure-alt-ft"},                                                                             Scaled,       1,       0,                    false},
 };
 
 // A property's text as a number: FlightGear prints booleans as words.

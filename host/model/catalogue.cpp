@@ -18,6 +18,8 @@ constexpr std::string_view kWorldOrPerson = "scenario, live simulator or the per
 // What the aircraft systems model computes (docs/aircraft.md); a scenario
 // track on it overrides it while the track plays.
 constexpr std::string_view kModel = "aircraft systems model";
+// The outside air dial's ends, -60 and 160 F, in the variable's unit.
+constexpr double kDialLowOat = (-60 - 32) / 1.8 / 256, kDialHighOat = (160 - 32) / 1.8 / 256;
 
 // Ordered by id. The key events that change a variable come from the
 // avionics model's tables (ChangedBy); the last column says who else moves
@@ -63,7 +65,7 @@ constexpr VariableInfo kVariables[] = {
   {tokenvar::kFuelLeftMainQuantity,            "FUEL_LEFT_MAIN_QUANTITY",           "US gal",                             Double, 0,          0,           40,         "aircraft systems model: the tank's contents while the main bus is alive, 0 without power"},
   {tokenvar::kFuelSelector,                    "FUEL_SELECTOR",                     "0 LEFT, 1 BOTH, 3 RIGHT",            U32,    1,          0,           3,          ""},
   {tokenvar::kFlapsPosition,                   "FLAPS_POSITION",                    "0 up, 16383 full down",              Double, 0,          0,           16383,      kWorldOrPerson},
-  {tokenvar::kOutsideAirTemperature,           "OUTSIDE_AIR_TEMPERATURE",           "degrees C / 256",                    Double, 15.0 / 256, -60.0 / 256, 60.0 / 256, kWorldOrPerson},
+  {tokenvar::kOutsideAirTemperature,           "OUTSIDE_AIR_TEMPERATURE",           "degrees C / 256",                    Double, 15.0 / 256, kDialLowOat, kDialHighOat, "aircraft systems model: the day's temperature at PRESSURE_ALTITUDE; a value set from outside (the person, a live simulator) sets the day's temperature there"},
   {tokenvar::kMarkerBeacon,                    "MARKER_BEACON",                     "0 none, 1 outer, 2 middle, 3 inner", Double, 0,          0,           3,          kWorld},
   {tokenvar::kDmeSpareInput,                   "DME_SPARE_INPUT",                   "-",                                  Double, 0,          0,           0,          "nothing: the DME texts bind it but never read it"},
   {tokenvar::kEngineCombustion,                "ENGINE_COMBUSTION",                 "0 stopped, 1 running",               Double, 0,          0,           1,          kModel},
@@ -108,6 +110,8 @@ constexpr VariableInfo kVariables[] = {
   {tokenvar::kBusVoltage,                      "BUS_VOLTAGE",                       "V",                                  Double, 0,          0,           15,         kModel},
   {tokenvar::kVacuumSuction,                   "VACUUM_SUCTION",                    "inHg",                               Double, 0,          0,           6,          kModel},
   {tokenvar::kFuelFlow,                        "FUEL_FLOW",                         "US gal/h",                           Double, 0,          0,           25,         kModel},
+  {tokenvar::kPressureAltitude,                "PRESSURE_ALTITUDE",                 "ft",                                 Double, 0,          -1000,       20000,      kWorldOrPerson},
+  {tokenvar::kIsaDeviation,                    "ISA_DEVIATION",                     "degrees C above the standard atmosphere", Double, 0,     -40,         40,         "scenario or the person; the aircraft systems model takes it from an outside air temperature set from outside"},
 };
 
 constexpr KeyEventInfo kKeyEvents[] = {

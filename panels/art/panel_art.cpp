@@ -295,9 +295,10 @@ void FuelSelectorFloor(art::Canvas& canvas, const WindowConfig& w) {
     const char* tank;
     const char* capacity;
   };
-  const End ends[] = {{controls::kFuelLeftEnd, "LEFT", "19 GAL"},
-                      {controls::kFuelUpEnd, "BOTH", "38 GAL"},
-                      {controls::kFuelRightEnd, "RIGHT", "19 GAL"}};
+  // Each tank holds what its fuel dial reads at F.
+  const End ends[] = {{controls::kFuelLeftEnd, "LEFT", "40 GAL"},
+                      {controls::kFuelUpEnd, "BOTH", "80 GAL"},
+                      {controls::kFuelRightEnd, "RIGHT", "40 GAL"}};
   for (const End& e : ends) {
     const double x = g.X(e.zone.x + e.zone.w / 2.0, bw), y = g.Y(e.zone.y + e.zone.h / 2.0, bh);
     art::Label(cr, e.tank, x, y - 6, 12, art::kWhite);
