@@ -36,7 +36,13 @@ using namespace std::chrono_literals;
 // does: the panel and its modules, the drawings watchers may ask for (8
 // million pixels), what the streams have waiting and a thread per
 // connection.
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer keeps freed memory back for a while (256 MiB of it by
+// default) and adds its shadow of every byte in use.
+constexpr long kMemoryBound = 768L << 20;
+#else
 constexpr long kMemoryBound = 256L << 20;
+#endif
 
 struct Answer {
   int status = 0;  // 0: none came
@@ -214,7 +220,17 @@ const Hostile kHostile[] = {
     {"forty connections from one address",
      [](const Target& t, auto& held) {
        for (int i = 0; i < 40; ++i) held.push_back(std::make_unique<RawClient>(t.port, 2));
-       return held.back()->Read(5s);
+       // Which eight are turned away depends on which threads count first;
+       // the others are closed when they have sent nothing for 2 s.
+       Answer refused{0, ""};
+       int refusals = 0;
+       for (auto& c : held)
+         if (Answer a = c->Read(3s); a.status == 503) {
+           ++refusals;
+           refused = a;
+         }
+       if (refusals != 8) refused = {0, std::to_string(refusals) + " of 40 refused"};
+       return refused;
      },
      503, "too many connections from 127.0.0.2 (at most 32 at once)"},
     {"watchers holding every event stream from four addresses",

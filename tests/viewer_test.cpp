@@ -964,6 +964,36 @@ TEST_F(ViewerServer, AnswersPipelinedRequestsInOrder) {
   EXPECT_TRUE(State()["lighting"]["night"].get<bool>());
 }
 
+// A client is told how long an idle connection is kept, and it is kept
+// that long: one that believed longer would send on a closed connection.
+TEST_F(ViewerServer, KeepsAnIdleConnectionAsLongAsItSays) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port_);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  timeval limit{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  const std::string request = "GET /vocabulary.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  char buffer[65536];
+  for (const int idle_ms : {0, 1000}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(idle_ms));
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size())) << idle_ms;
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    ASSERT_GT(n, 0) << "closed after " << idle_ms << " ms idle";
+    const std::string answer(buffer, size_t(n));
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200") << idle_ms;
+    EXPECT_NE(answer.find("\r\nKeep-Alive: timeout=2, max=100\r\n"), std::string::npos) << answer.substr(0, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the rest of the answer
+    while (recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(recv(fd, buffer, sizeof buffer, 0), 0) << "still open after 2.5 s idle";
+  close(fd);
+}
+
 // The limits of a request's head, at their edges: 64 header lines and
 // 32 KiB for the request line and headers together.
 TEST_F(ViewerServer, TakesAHeadUpToItsLimitsAndNotAByteMore) {

@@ -233,6 +233,13 @@ thread_local Connection* current = nullptr;
 
 }  // namespace
 
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits) {
+  // What httplib tells clients in its Keep-Alive header: a client that
+  // believed a longer idle time would send on a connection already closed.
+  set_keep_alive_timeout(std::chrono::ceil<std::chrono::seconds>(limits_.keep_alive).count());
+  set_keep_alive_max_count(kRequestsPerConnection);
+}
+
 void GuardedHttpServer::CloseAfterAnswer() {
   if (current != nullptr) current->CloseAfterAnswer();
 }

@@ -39,7 +39,7 @@ enum class Overrun { None, Body };
 
 class GuardedHttpServer : public httplib::Server {
  public:
-  explicit GuardedHttpServer(ConnectionLimits limits) : limits_(limits) {}
+  explicit GuardedHttpServer(ConnectionLimits limits);
 
   // Once bound: httplib listens with a queue of 5 connections not yet
   // taken, and a burst of more is held back by the system for seconds.
