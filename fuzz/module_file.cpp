@@ -1,4 +1,4 @@
-// Arbitrary bytes as a module file. The reader walks the ELF headers, the
+// Arbitrary bytes as a module file. The reader walks the ELF or PE headers, the
 // symbol tables and the resource section without running any of the file;
 // every bitmap it finds is then decoded as the host decodes it on first use.
 // Anything but a LoadError escaping is a fault.

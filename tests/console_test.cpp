@@ -1,6 +1,9 @@
 // The console: one JSON command per line in, one answer per line out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -198,6 +201,39 @@ TEST(Console, PanelBenchCommandsFollowTheCommandLayer) {
   EXPECT_EQ(a[10]["visible"], true) << "window 10 opened";
   EXPECT_EQ(a[13]["panel_lights"], true);
   EXPECT_EQ(a[13]["night"], false) << "night left as it was";
+}
+
+// A panel file that cannot be read leaves the loaded panel as it was, its
+// values included; a FIFO or a device is refused before a byte is read.
+TEST(Console, APanelThatCannotBeLoadedKeepsTheLoadedOne) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vantor-console-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "panel.cfg").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: is not a regular file"},
+      {fifo, fifo + ": is not a regular file"},
+      {dir.string(), "is a folder, not a file"},
+      {(dir / "missing.cfg").string(), "does not exist"},
+  };
+  std::vector<json> commands = {{{"panel", nullptr}}, {{"set", {{"var", "COM1_ACTIVE_FREQUENCY"}, {"value", 0x2345}}}}};
+  for (const auto& c : cases) {
+    commands.push_back({{"panel", c.path}});
+    commands.push_back({{"get", "COM1_ACTIVE_FREQUENCY"}});
+  }
+  const auto a = RunCommands(commands);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(a.size(), commands.size());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const json& refused = a[2 + 2 * i];
+    EXPECT_EQ(refused["ok"], false) << cases[i].path;
+    EXPECT_NE(refused.value("error", "").find(cases[i].says), std::string::npos) << refused.dump();
+    EXPECT_EQ(a[3 + 2 * i]["value"], 0x2345) << "after " << cases[i].path << ": " << a[3 + 2 * i].dump();
+  }
 }
 
 // A line that is not UTF-8 is one bad command: the answer is valid JSON

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "support/serve_process.h"
 #include "viewer/saved_state.h"
 #include "viewer/server.h"
 
@@ -207,6 +210,9 @@ TEST_F(StateFolder, DamagedOrForeignFilesAreMovedAside) {
       {with("/scenario/time", -5), "\"time\" must be from 0"},
       {with("/variables/COM1_ACTIVE_FREQUENCY", "loud"), "\"COM1_ACTIVE_FREQUENCY\" must be a number"},
       {with("/variables/COM1_ACTIVE_FREQUENCY", nullptr), "\"COM1_ACTIVE_FREQUENCY\" must be a number"},
+      {R"({"format": "vantor-panel state", "version": 1, "variables": {"COM1_ACTIVE_FREQUENCY": 1e400}})",
+       "number overflow"},
+      {std::string(5 << 20, ' '), "is larger than 4194304 bytes"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);
@@ -258,6 +264,72 @@ TEST_F(StateFolder, AStateFileThatCannotBeWrittenIsToldOnce) {
   EXPECT_EQ(notices.find("cannot"), notices.rfind("cannot")) << "told more than once: " << notices;
 }
 
+// A second server on the same state file would publish its own file over
+// the first's: it is refused, and the first goes on.
+TEST_F(StateFolder, OneServerAtATimeKeepsAStateFile) {
+  Running first(file_);
+  first.Post("/api/lighting", {{"night", true}});
+  viewer::ServerOptions options;
+  options.port = 0;
+  options.state_file = file_;
+  viewer::Server second(DefaultPanel(), options);
+  try {
+    second.Start();
+    ADD_FAILURE() << "a second server started on " << file_;
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("another vantor-panel keeps its state in " + file_), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(first.State()["lighting"]["night"].get<bool>());
+  first.server->Stop();
+  first.server.reset();
+  Running third(file_);
+  EXPECT_TRUE(third.State()["lighting"]["night"].get<bool>()) << "the lock goes with the server that held it";
+}
+
+// The temporary file is made afresh under a name of its own: a link
+// planted under the name a writer would use is never written through.
+TEST_F(StateFolder, APlantedLinkIsNotWrittenThrough) {
+  const fs::path target = dir_ / "someone-elses";
+  std::ofstream(target) << "untouched";
+  for (const char* planted : {".new", ".tmp", "~"}) fs::create_symlink(target, file_ + planted);
+  Running started(file_);
+  started.Post("/api/lighting", {{"night", true}});
+  started.server->Stop();
+  EXPECT_EQ(Read(target), "untouched");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+  EXPECT_NE(Read(file_).find("\"night\": true"), std::string::npos) << Read(file_);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << "left behind: " << e.path();
+}
+
+// A state path that is no file at all is the command's mistake: the server
+// says so and stops at once, never waits on a FIFO or reads a device.
+TEST_F(StateFolder, APathThatIsNoFileStopsTheStartWithAReason) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* says;
+  } cases[] = {
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }, "is a folder, not a file"},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+       "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(file_);
+    c.make(file_);
+    ServeProcess serve({"--state", file_});
+    EXPECT_EQ(serve.port(), 0) << c.what << ": it serves";
+    const std::optional<int> status = serve.Ended(std::chrono::seconds(5));
+    ASSERT_TRUE(status.has_value()) << c.what << ": still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.what;
+    const std::string errors = serve.Errors();
+    EXPECT_NE(errors.find(file_ + " " + c.says), std::string::npos) << c.what << ": " << errors;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file_))) << c.what << ": moved away";
+  }
+}
+
 TEST(StateFilePath, FollowsTheStateHomeOfTheUser) {
   struct Case {
     const char* state_home;  // nullptr: unset
@@ -286,49 +358,6 @@ TEST(StateFilePath, FollowsTheStateHomeOfTheUser) {
   else unsetenv("HOME");
 }
 
-// vantor-panel serve as its own process, which a test may kill.
-class ServeProcess {
- public:
-  explicit ServeProcess(const std::string& state_file) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      execl(VANTOR_PANEL_PROGRAM, "vantor-panel", "serve", "--port", "0", "--scenario", "none", "--state",
-            state_file.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    output_ = fdopen(out[0], "r");
-    // The first line gives the address: "Vantor panel: http://127.0.0.1:PORT/".
-    char line[256];
-    if (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr)
-      std::sscanf(line, "Vantor panel: http://127.0.0.1:%d/", &port_);
-  }
-  ~ServeProcess() {
-    if (pid_ > 0) End(SIGKILL);
-    if (output_ != nullptr) std::fclose(output_);
-  }
-
-  int port() const { return port_; }
-  // Sends the signal and waits for the process; its wait status.
-  int End(int signal) {
-    int status = 0;
-    kill(pid_, signal);
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  FILE* output_ = nullptr;
-};
-
 json StateOf(int port) {
   httplib::Client client("127.0.0.1", port);
   auto r = client.Get("/api/state");
@@ -348,7 +377,7 @@ void Change(int port, const json& change) {
 // change, it writes that change on its way out.
 TEST_F(StateFolder, SurvivesAKillAfterAChange) {
   {
-    ServeProcess first(file_);
+    ServeProcess first({"--state", file_});
     ASSERT_GT(first.port(), 0);
     for (const json& c : kChanges) Change(first.port(), c);
     // Saved within about a second; the test gives it ten.
@@ -359,14 +388,14 @@ TEST_F(StateFolder, SurvivesAKillAfterAChange) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
   {
-    ServeProcess second(file_);
+    ServeProcess second({"--state", file_});
     ASSERT_GT(second.port(), 0);
     ExpectChanged(StateOf(second.port()), true);
     Change(second.port(), {{"path", "/api/window"}, {"body", {{"window", 10}, {"visible", false}}}});
     const int status = second.End(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  ServeProcess third(file_);
+  ServeProcess third({"--state", file_});
   ASSERT_GT(third.port(), 0);
   EXPECT_FALSE(WindowOpen(StateOf(third.port()), 10)) << "the change just before SIGTERM";
   EXPECT_EQ(Variable(StateOf(third.port()), "COM1_ACTIVE_FREQUENCY"), 0x2345);

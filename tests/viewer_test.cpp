@@ -332,6 +332,11 @@ class StreamReader {
     std::lock_guard lock(mutex_);
     return text_;
   }
+  // Waits (at most 20 s) for the server to end the stream.
+  bool WaitForEnd() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_until(lock, Clock::now() + std::chrono::seconds(20), [&] { return ended_; });
+  }
   // Leaves at the next piece of data, as a browser tab that closes.
   void Close() {
     stop_ = true;
@@ -637,8 +642,9 @@ TEST_F(ViewerServer, SlowClientsAndStreamsLeaveRoomForRequests) {
     ASSERT_EQ(send(fd, start.data(), start.size(), MSG_NOSIGNAL), ssize_t(start.size()));
     slow.push_back(fd);
   }
-  // A header line from each every 300 ms, for at most 12 s: well inside the
-  // server's read timeout, so none of them is ever cut off.
+  // A header line from each every 300 ms, for at most 12 s: each line well
+  // inside the server's read timeout (the request deadline ends them after
+  // 10 s, long after the patient request below).
   std::atomic<bool> done{false};
   std::thread dribble([&] {
     for (int round = 0; round < 40 && !done; ++round) {
@@ -905,14 +911,122 @@ TEST(ViewerServerWide, RefusesAScaleAtWhichAWindowWouldNotFitInAPicture) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(ViewerServer, RefusesMoreStreamsThanItHasRoomFor) {
-  StreamReader a(port_), b(port_);
+// On loopback every stream flies the panel: past the streams the server
+// holds, a new one takes the place of the oldest, so the viewer that comes
+// last is never locked out by streams left open.
+TEST_F(ViewerServer, ANewStreamTakesTheOldestOnesPlace) {
+  StreamReader a(port_);
   ASSERT_TRUE(a.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  StreamReader b(port_);
   ASSERT_TRUE(b.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
-  auto third = client_->Get("/api/events");
-  ASSERT_TRUE(third);
-  EXPECT_EQ(third->status, 503);
-  EXPECT_NE(third->body.find("too many"), std::string::npos);
+  StreamReader c(port_);
+  EXPECT_TRUE(c.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  EXPECT_TRUE(a.WaitForEnd()) << "the oldest stream goes on";
+  const size_t had = b.text().size();
+  EXPECT_TRUE(b.WaitFor([&](const std::string& t) { return t.size() > had; })) << "the younger one ended too";
+}
+
+// Sends the bytes on a connection of their own and reads until the
+// server closes it (at most 10 s); the status of every answer, in order.
+std::vector<int> Exchange(int port, const std::string& bytes, std::string* text = nullptr) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answers;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size())) {
+    timeval limit{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char buffer[65536];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answers.append(buffer, size_t(n));
+  }
+  close(fd);
+  std::vector<int> statuses;
+  for (size_t at = answers.find("HTTP/1.1 "); at != std::string::npos; at = answers.find("HTTP/1.1 ", at + 1))
+    statuses.push_back(std::atoi(answers.c_str() + at + 9));
+  if (text != nullptr) *text = answers;
+  return statuses;
+}
+
+// Requests sent one after another without waiting are answered each, in
+// order, on the one connection.
+TEST_F(ViewerServer, AnswersPipelinedRequestsInOrder) {
+  const std::string body = R"({"night": true})";
+  const std::string requests = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                               "POST /api/lighting HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body +
+                               "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                               "GET /app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  std::string answers;
+  EXPECT_EQ(Exchange(port_, requests, &answers), (std::vector<int>{200, 200, 404, 200})) << answers.substr(0, 300);
+  EXPECT_TRUE(State()["lighting"]["night"].get<bool>());
+}
+
+// A client is told how long an idle connection is kept, and it is kept
+// that long: one that believed longer would send on a closed connection.
+TEST_F(ViewerServer, KeepsAnIdleConnectionAsLongAsItSays) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port_);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  timeval limit{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  const std::string request = "GET /vocabulary.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  char buffer[65536];
+  for (const int idle_ms : {0, 1000}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(idle_ms));
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size())) << idle_ms;
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    ASSERT_GT(n, 0) << "closed after " << idle_ms << " ms idle";
+    const std::string answer(buffer, size_t(n));
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200") << idle_ms;
+    EXPECT_NE(answer.find("\r\nKeep-Alive: timeout=2, max=100\r\n"), std::string::npos) << answer.substr(0, 300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the rest of the answer
+    while (recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(recv(fd, buffer, sizeof buffer, 0), 0) << "still open after 2.5 s idle";
+  close(fd);
+}
+
+// The limits of a request's head, at their edges: 64 header lines and
+// 32 KiB for the request line and headers together.
+TEST_F(ViewerServer, TakesAHeadUpToItsLimitsAndNotAByteMore) {
+  const std::string line = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  // `headers` header lines (Connection: close the last); with `bytes`, five
+  // of them padded so that the head comes to exactly that many bytes.
+  auto head = [&](int headers, size_t bytes) {
+    const std::string last = "Connection: close\r\n\r\n";
+    const int pads = bytes > 0 ? 5 : 0;
+    std::string text = line;
+    for (int i = 2; i < headers - pads; ++i) text += "X-" + std::to_string(i) + ": 1\r\n";  // Host is the first
+    size_t room = bytes > 0 ? bytes - text.size() - last.size() : 0;
+    for (int p = 0; p < pads; ++p) {
+      const size_t length = room / size_t(pads - p);  // each under httplib's 8 KiB a line
+      text += "X-Pad: " + std::string(length - 9, 'p') + "\r\n";
+      room -= length;
+    }
+    return text + last;
+  };
+  const struct {
+    int headers;
+    size_t bytes;
+    int status;
+  } cases[] = {
+      {63, 0, 200}, {64, 0, 200}, {65, 0, 431}, {2000, 0, 431}, {8, 32 * 1024, 200}, {8, 32 * 1024 + 1, 431},
+  };
+  for (const auto& c : cases) {
+    std::string answer;
+    const std::string request = head(c.headers, c.bytes);
+    const std::vector<int> statuses = Exchange(port_, request, &answer);
+    ASSERT_EQ(statuses.size(), 1u) << c.headers << " headers, " << request.size() << " bytes: " << answer;
+    EXPECT_EQ(statuses[0], c.status) << c.headers << " headers, " << request.size() << " bytes: " << answer;
+  }
 }
 
 
@@ -983,7 +1097,8 @@ class SharedViewerServer : public ::testing::Test {
   void TearDown() override { server_->Stop(); }
 
   static std::string KeyOf(const std::string& link) { return link.substr(link.find("?token=") + 7); }
-  httplib::Headers Cookie(const std::string& link) { return {{"Cookie", "theme=dark; vantor_token=" + KeyOf(link)}}; }
+  std::string CookieName() const { return "vantor_token_" + std::to_string(port_); }
+  httplib::Headers Cookie(const std::string& link) { return {{"Cookie", "theme=dark; " + CookieName() + "=" + KeyOf(link)}}; }
   bool Night() {
     auto r = client_->Get("/api/state", Cookie(links_.control));
     return r && json::parse(r->body)["lighting"]["night"].get<bool>();
@@ -1021,7 +1136,7 @@ TEST_F(SharedViewerServer, WithoutAKeyNothingIsAnswered) {
   auto post = client_->Post("/api/lighting", R"({"night": true})", "application/json");
   ASSERT_TRUE(post);
   EXPECT_EQ(post->status, 401);
-  auto wrong_cookie = client_->Post("/api/lighting", {{"Cookie", "vantor_token=" + std::string(48, 'f')}},
+  auto wrong_cookie = client_->Post("/api/lighting", {{"Cookie", CookieName() + "=" + std::string(48, 'f')}},
                                     R"({"night": true})", "application/json");
   ASSERT_TRUE(wrong_cookie);
   EXPECT_EQ(wrong_cookie->status, 401);
@@ -1033,7 +1148,8 @@ TEST_F(SharedViewerServer, TheLinkSetsACookieThePageCarriesOn) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   const std::string cookie = page->get_header_value("Set-Cookie");
-  EXPECT_NE(cookie.find("vantor_token=" + KeyOf(links_.control)), std::string::npos) << cookie;
+  // Named with the port: a second server on this machine has a cookie of its own.
+  EXPECT_EQ(cookie.rfind(CookieName() + "=" + KeyOf(links_.control) + ";", 0), 0u) << cookie;
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
   auto state = client_->Get("/api/state", Cookie(links_.control));
@@ -1044,6 +1160,12 @@ TEST_F(SharedViewerServer, TheLinkSetsACookieThePageCarriesOn) {
   ASSERT_TRUE(set);
   EXPECT_EQ(set->status, 200) << set->body;
   EXPECT_TRUE(Night());
+  // The right key under another server's cookie name gets nothing here.
+  for (const std::string& name : {std::string("vantor_token"), "vantor_token_" + std::to_string(port_ + 1)}) {
+    auto other = client_->Get("/api/state", {{"Cookie", name + "=" + KeyOf(links_.control)}});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 401) << name;
+  }
 }
 
 TEST_F(SharedViewerServer, TheWatchLinkOnlyWatches) {
@@ -1068,6 +1190,36 @@ TEST_F(SharedViewerServer, TheWatchLinkOnlyWatches) {
   EXPECT_EQ(code->get_header_value("Content-Type"), "image/svg+xml");
   EXPECT_EQ(code->body.rfind("<svg", 0), 0u);
   EXPECT_EQ(code->body.find(KeyOf(links_.watch)), std::string::npos) << "the key shows only as the code's squares";
+}
+
+// The windows the streams show are drawn once per scale, within a budget
+// of pixels: a watcher's stream gives way to the control key's when the
+// two would pass it, and never the other way round.
+TEST_F(SharedViewerServer, StreamsAreDrawnWithinABudgetAndWatchersGiveWay) {
+  auto stream = [&](const std::string& link, const char* scale) {
+    return "/api/events?scale=" + std::string(scale) + "&token=" + KeyOf(link);
+  };
+  StreamReader watcher(port_, stream(links_.watch, "2"));
+  ASSERT_TRUE(watcher.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  auto greedy = client_->Get("/api/events?scale=2.5", Cookie(links_.watch));
+  ASSERT_TRUE(greedy);
+  EXPECT_EQ(greedy->status, 503);
+  EXPECT_NE(greedy->body.find("more than the 8.0 million the server draws for watchers"), std::string::npos)
+      << greedy->body;
+  StreamReader pilot(port_, stream(links_.control, "4"));  // 30.5 million pixels, with the watcher's 7.6 too many
+  ASSERT_TRUE(pilot.WaitFor([](const std::string& t) { return HasFullFrame(t, 0); }));
+  EXPECT_TRUE(watcher.WaitForEnd()) << "the watcher kept its stream";
+  for (const std::string& link : {links_.control, links_.watch}) {
+    auto more = client_->Get("/api/events?scale=2", Cookie(link));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->status, 503) << more->body;
+    EXPECT_EQ(json::parse(more->body)["error"].get<std::string>().rfind(
+                  "\"scale\": the open streams' windows would be drawn in 38.1 million pixels, more than the 32.0 "
+                  "million the server draws at once",
+                  0),
+              0u)
+        << more->body;
+  }
 }
 
 // The code holds the address the browser came by, which the browser

@@ -77,6 +77,16 @@ function setupSharing(state, view) {
   }
 }
 
+// The key comes in the link once; from the first answer on the cookie
+// carries it, so the address bar, the history and a bookmark need not
+// show it to whoever looks at the screen.
+function forgetKeyInAddress() {
+  const url = new URL(location.href);
+  if (!url.searchParams.has('token')) return;
+  url.searchParams.delete('token');
+  history.replaceState(history.state, '', url);
+}
+
 async function start() {
   const options = pageOptions(location.search);
   let layout = null;  // sizes the windows once they are there
@@ -84,6 +94,7 @@ async function start() {
   const view = new PanelView($('windows'), $('tooltip'), { onError: toast, onLayout: () => layout?.apply(), onScale: () => restart() });
   const side = new SidePanel({ onError: toast, panelView: view });
   const state = await loadState();
+  forgetKeyInAddress();
   const windows = options.only ? state.windows.filter((w) => options.only.includes(w.id)) : state.windows;
   if (options.only && windows.length < options.only.length) {
     const missing = options.only.filter((id) => !state.windows.some((w) => w.id === id));

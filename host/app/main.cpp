@@ -2,10 +2,14 @@
 #include <CLI/CLI.hpp>
 #include <malloc.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/console.h"
 #include "app/gallery_command.h"
@@ -39,20 +43,54 @@ int List(const vantor::SessionOptions& options) {
   return 0;
 }
 
-// Runs the viewer until SIGINT or SIGTERM. The signals are blocked before
-// any thread starts, so every thread inherits the block and only this one
-// takes them, with sigwait, outside any signal handler.
+// SIGINT and SIGTERM, taken by one thread with sigwait, outside any
+// signal handler. They are blocked before any other thread starts, so
+// every thread inherits the block. One that comes while the panel still
+// starts ends the program at once: nothing has been restored that would
+// need saving. Once serving, the server is stopped and saves its state.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+    std::thread([this] {
+      int signal = 0;
+      sigwait(&set_, &signal);
+      std::lock_guard lock(mutex_);
+      if (!serving_) {
+        std::cout << "Stopping." << std::endl;
+        std::_Exit(128 + signal);
+      }
+      caught_ = true;
+      caught_wake_.notify_all();
+    }).detach();  // lives as long as the program: a failed start returns without it
+  }
+  void Serving() {
+    std::lock_guard lock(mutex_);
+    serving_ = true;
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    caught_wake_.wait(lock, [this] { return caught_; });
+  }
+
+ private:
+  sigset_t set_;
+  std::mutex mutex_;
+  std::condition_variable caught_wake_;
+  bool serving_ = false, caught_ = false;
+};
+
+// Runs the viewer until SIGINT or SIGTERM.
 int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options, const std::string& flightgear) {
   // Window pictures come and go (a closed window frees its own, each frame
   // copies its patches): allocations this large get pages of their own,
   // given back when freed. By default glibc raises this threshold after
   // the first such free, and the heap keeps the holes for good.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  static StopSignals stop;  // static: its thread may outlive a start that failed
   std::signal(SIGPIPE, SIG_IGN);  // a browser that leaves mid-write is no reason to stop
   const std::string bind = options.bind, state_file = options.state_file;
   auto panel = vantor::OpenSession(session);
@@ -73,8 +111,8 @@ int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions o
               << "Watch only:   " << links.watch << std::endl;
   }
   std::cout << (state_file.empty() ? "The panel's state is not kept." : "Panel state kept in " + state_file) << std::endl;
-  int signal = 0;
-  sigwait(&stop, &signal);
+  stop.Serving();
+  stop.Wait();
   std::cout << "Stopping." << std::endl;
   server.Stop();
   return 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/session.h"
+#include "config/panel_config.h"
 #include "panel/commands.h"
 #include "panel/json_fields.h"
 
@@ -27,8 +28,19 @@ Panel& PanelBench::Loaded() {
 std::optional<json> PanelBench::Run(const std::string& name, const json& arg) {
   if (name == "panel") {
     if (!arg.is_null() && !arg.is_string()) Refuse("\"panel\" must be a path or null");
+    const std::string path = arg.is_null() ? "" : arg.get<std::string>();
+    // A file that is no panel leaves the loaded one as it was: it is read
+    // before the loaded panel goes.
+    LoadPanelConfig(path.empty() ? DefaultPanelPath() : path);
+    const std::string loaded = panel_ ? panel_->config().path : "";
     panel_.reset();  // the old panel's modules go before the new ones load
-    panel_ = OpenSession({arg.is_null() ? "" : arg.get<std::string>(), "", "none"});
+    try {
+      panel_ = OpenSession({path, "", "none"});
+    } catch (const std::exception&) {
+      // Its modules would not load: the bench goes back to the panel it had.
+      if (!loaded.empty()) panel_ = OpenSession({loaded, "", "none"});
+      throw;
+    }
     json windows = json::array();
     for (const PanelWindow& w : panel_->windows()) windows.push_back(w.config->id);
     return json{{"ok", true}, {"windows", windows}};

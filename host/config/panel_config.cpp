@@ -4,10 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
+#include "config/text_file.h"
 
 namespace vantor {
 
@@ -29,6 +30,8 @@ std::string_view Trim(std::string_view s) {
 // inih, which carries the rest of a line past its 200-byte buffer over as
 // a line of its own; such lines are refused rather than read in two.
 constexpr size_t kMaxLine = 198;
+// A panel configuration is a few kilobytes; far more is not one.
+constexpr size_t kMaxConfigBytes = 4 << 20;
 
 // One "key = value" line, with the line it stands on.
 struct Entry {
@@ -61,8 +64,7 @@ size_t EndOfPiece(std::string_view piece, std::string_view stops = {}) {
 // with a value of its own. The first line that is none of these is a
 // syntax error.
 std::vector<Entry> ReadEntries(const std::string& path, std::vector<Section>& sections) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ConfigError(path, 0, "cannot open the file");
+  std::istringstream in(ReadConfigText(path, kMaxConfigBytes));
   std::vector<Entry> entries;
   std::string text, section, previous_key;
   auto syntax_error = [&](int line) {

@@ -20,7 +20,9 @@ constexpr int64_t kMostPixels = 1 << 20;
 // Gauges are brought up to date at the viewer's frame rate; the models in
 // between run at their own fixed step.
 constexpr double kFrameSeconds = 1.0 / 30;
-constexpr double kMostSeconds = 86400;
+// An hour of flight runs in well under a second (a few under the
+// sanitizers), so no one command holds a console that cannot be stopped.
+constexpr double kMostSeconds = 3600;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -172,7 +174,7 @@ void RunKeyEvent(Panel& panel, const KeyEventCommand& c) {
 
 double ReadAdvance(const json& value, std::string_view field) {
   const double seconds = NumberIn(value, field);
-  if (seconds <= 0 || seconds > kMostSeconds) Refuse(Quoted(field) + " must be above 0 and at most 86400 seconds");
+  if (seconds <= 0 || seconds > kMostSeconds) Refuse(Quoted(field) + " must be above 0 and at most 3600 seconds (send more for longer)");
   return seconds;
 }
 

@@ -110,8 +110,8 @@ KeyEventCommand ReadKeyEvent(const nlohmann::json& fields);
 // Refused for an event the aircraft does not have.
 void RunKeyEvent(Panel& panel, const KeyEventCommand& command);
 
-// Seconds to let pass, above 0 and at most a day: far more than any bench
-// needs, and no command runs for hours.
+// Seconds to let pass, above 0 and at most an hour: more than a bench
+// needs at once, and a command that ends within a second or so.
 double ReadAdvance(const nlohmann::json& value, std::string_view field);
 // The models in their fixed steps and the gauges at the viewer's frame
 // rate, as fast as the machine goes.

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "config/text_file.h"
 #include "core/ids.h"
 
 namespace vantor {
@@ -18,6 +18,8 @@ namespace {
 // No flight is longer: a key beyond it is a slip of the pen, and would make
 // a scenario that plays its last stretch for ages.
 constexpr double kMaxSeconds = 24 * 3600;
+// A day of tracks, densely keyed, is a few megabytes.
+constexpr size_t kMaxScenarioBytes = 64 << 20;
 
 std::vector<std::string> Words(const std::string& line) {
   std::string text = line.substr(0, line.find('#'));
@@ -50,8 +52,7 @@ class ScenarioReader {
   std::vector<ScriptedEvent> TakeEvents() { return std::move(events_); }
 
   std::vector<Track> Read() {
-    std::ifstream in(path_);
-    if (!in) throw ConfigError(path_, 0, "cannot open the file");
+    std::istringstream in(ReadConfigText(path_, kMaxScenarioBytes));
     std::string text;
     for (line_ = 1; std::getline(in, text); ++line_) {
       if (line_ == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte order mark

@@ -31,4 +31,13 @@ Access AccessFor(const AccessKeys& keys, std::string_view key);
 // Whether a request of this method may go ahead with this access.
 bool Allows(Access access, std::string_view method);
 
+// Whether an address names this machine's loopback: an IPv4 address in
+// 127.0.0.0/8, the IPv6 address ::1 or the name localhost. The address is
+// parsed, not compared by its start: "127.attacker.example" is a name any
+// DNS server may point here.
+bool IsLoopbackAddress(std::string_view address);
+// The same for a Host header: such an address with or without a port, an
+// IPv6 address in brackets.
+bool IsLoopbackHost(std::string_view host);
+
 }  // namespace vantor::viewer

@@ -64,8 +64,17 @@ std::shared_ptr<Listener> EventHub::Add(View view, uint64_t joined_after) {
 }
 
 void EventHub::Remove(const std::shared_ptr<Listener>& listener) {
-  std::lock_guard lock(mutex_);
-  std::erase(listeners_, listener);
+  {
+    std::lock_guard lock(mutex_);
+    std::erase(listeners_, listener);
+  }
+  // A stream removed while its browser still reads it (it gave way to
+  // another) ends at once.
+  {
+    std::lock_guard lock(listener->mutex_);
+    listener->closed_ = true;
+  }
+  listener->ready_.notify_all();
 }
 
 size_t EventHub::size() const {

@@ -68,6 +68,7 @@ class EventHub {
   // A listener for broadcasts numbered after `joined_after`: what was
   // broadcast before it joined reaches it in its fresh start instead.
   std::shared_ptr<Listener> Add(View view = {}, uint64_t joined_after = 0);
+  // Takes the listener out and ends its stream.
   void Remove(const std::shared_ptr<Listener>& listener);
   size_t size() const;
 

@@ -1,18 +1,22 @@
 #include "viewer/saved_state.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "config/text_file.h"
 #include "panel/json_fields.h"
 #include "model/catalogue.h"
 #include "viewer/state.h"
@@ -25,6 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kFormat = "vantor-panel state";
+// Every variable of the catalogue by name comes to a few tens of kilobytes.
+constexpr size_t kMaxStateBytes = 4 << 20;
 constexpr int kVersion = 1;
 
 const json& Part(const json& state, std::string_view name, json::value_t type) {
@@ -143,18 +149,53 @@ std::string DefaultStatePath() {
 }
 
 std::optional<json> ReadStateFile(const std::string& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) throw StateError("cannot be read");
+  std::string text;
   try {
-    return json::parse(text.str());
-  } catch (const json::parse_error& e) {
+    text = ReadTextFile(path, kMaxStateBytes);
+  } catch (const FileRefused& e) {
+    if (e.missing) return std::nullopt;
+    // A folder, a FIFO or a device was never a state file: nothing to set
+    // aside, the path itself is the mistake.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw std::runtime_error(path + " " + e.what() + ": give --state a file (or none)");
+    throw StateError(e.what());
+  }
+  try {
+    return json::parse(text);
+  } catch (const json::exception& e) {
+    // A syntax error, or a number beyond what a double holds (1e400).
     throw StateError(std::string("is not JSON: ") + e.what());
   }
 }
+
+StateLock::StateLock(const std::string& path) {
+  // The lock is a name in the abstract socket namespace, made from the
+  // file's full path: the system lets it go with the process however that
+  // ends, and it leaves no file behind in the state's folder.
+  std::error_code ec;
+  const std::string full = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+  uint64_t hash = 0xcbf29ce484222325;  // FNV-1a: the same name in every build
+  for (unsigned char c : full) hash = (hash ^ c) * 0x100000001b3;
+  char name[64];
+  const int length = std::snprintf(name, sizeof name, "%cvantor-panel-state-%016llx", '\0',
+                                   static_cast<unsigned long long>(hash));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, name, size_t(length));
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) throw std::runtime_error(Errno("lock the state file", path));
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), socklen_t(offsetof(sockaddr_un, sun_path) + length)) != 0) {
+    const bool held = errno == EADDRINUSE;
+    const std::string error = Errno("lock the state file", path);
+    ::close(fd_);
+    if (held)
+      throw std::runtime_error("another vantor-panel keeps its state in " + path +
+                               ": give this one a --state of its own (or none)");
+    throw std::runtime_error(error);
+  }
+}
+
+StateLock::~StateLock() { ::close(fd_); }
 
 std::string MoveAside(const std::string& path) {
   char stamp[32];
@@ -175,9 +216,20 @@ void WriteFileAtomically(const std::string& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) throw std::runtime_error("cannot make the folder " + dir.string() + ": " + ec.message());
-  // In the same folder, so that the rename is one step on one file system.
-  const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // In the same folder, so that the rename is one step on one file system;
+  // a name of its own, made here and now, so that no other writer's file
+  // and no link planted under a known name is ever written through.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    uint64_t nonce = 0;
+    if (getrandom(&nonce, sizeof nonce, 0) != sizeof nonce) nonce = uint64_t(std::time(nullptr)) ^ uint64_t(attempt);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".new-%d-%016llx", int(::getpid()), static_cast<unsigned long long>(nonce));
+    temporary = path + suffix;
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) throw std::runtime_error(Errno("create", temporary));
   size_t written = 0;
   while (written < text.size()) {

@@ -31,8 +31,23 @@ std::vector<std::string> RestoreState(Panel& panel, const nlohmann::json& state)
 std::string DefaultStatePath();
 
 // The file's JSON, or nothing when there is no file. Throws StateError
-// for a file that is not JSON or cannot be read.
+// for a file that is not JSON, too large or cannot be read, and
+// std::runtime_error for a path that is no file at all (a folder, a FIFO,
+// a device): that is no state to set aside.
 std::optional<nlohmann::json> ReadStateFile(const std::string& path);
+
+// One server per state file: held while the server runs. Throws
+// std::runtime_error when another server holds it.
+class StateLock {
+ public:
+  explicit StateLock(const std::string& path);
+  ~StateLock();
+  StateLock(const StateLock&) = delete;
+  StateLock& operator=(const StateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 // Renames a file that cannot be used to PATH.bad-YYYYMMDD-HHMMSS and
 // returns the new name.

@@ -11,6 +11,7 @@
 #include <deque>
 #include <initializer_list>
 #include <iostream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -137,7 +138,6 @@ class ConnectionThreads : public httplib::TaskQueue {
 // The key a browser carries: in the link's query the first time, in the
 // cookie the server then set for the page's own requests ever after.
 constexpr const char* kKeyParameter = "token";
-constexpr std::string_view kKeyCookie = "vantor_token";
 
 std::string CookieValue(const std::string& header, std::string_view name) {
   for (size_t at = 0; at < header.size();) {
@@ -151,9 +151,9 @@ std::string CookieValue(const std::string& header, std::string_view name) {
   return "";
 }
 
-std::string CarriedKey(const Request& req) {
+std::string CarriedKey(const Request& req, std::string_view cookie) {
   if (req.has_param(kKeyParameter)) return req.get_param_value(kKeyParameter);
-  return CookieValue(req.get_header_value("Cookie"), kKeyCookie);
+  return CookieValue(req.get_header_value("Cookie"), cookie);
 }
 
 // The name a tablet on the network reaches this machine by: the bound
@@ -167,7 +167,7 @@ std::string ReachableHost(const std::string& bind) {
     if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
     char text[NI_MAXHOST];
     if (getnameinfo(i->ifa_addr, sizeof(sockaddr_in), text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0) continue;
-    if (!IsLoopback(text)) {
+    if (!IsLoopbackAddress(text)) {
       found = text;
       break;
     }
@@ -176,27 +176,19 @@ std::string ReachableHost(const std::string& bind) {
   return found;
 }
 
-std::string HostName(const std::string& host_header) {
-  if (!host_header.empty() && host_header[0] == '[') return host_header.substr(0, host_header.find(']') + 1);
-  return host_header.substr(0, host_header.find(':'));
-}
-
 }  // namespace
-
-bool IsLoopback(const std::string& address) {
-  return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
-}
 
 Server::Server(std::unique_ptr<Panel> panel, ServerOptions options)
     : options_(std::move(options)),
       simulation_(std::move(panel), options_.simulation),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<GuardedHttpServer>(options_.connections)) {
   if (!(options_.dpi >= 30 && options_.dpi <= 1200)) throw std::invalid_argument("the DPI must be from 30 to 1200");
   if (options_.port < 0 || options_.port > 65535) throw std::invalid_argument("the port must be from 0 to 65535");
-  if (options_.max_connections <= options_.max_streams)
+  if (options_.max_connections <= options_.max_streams || options_.connections.max_per_address <= options_.max_streams)
     throw std::invalid_argument("the connections must outnumber the event streams");
+  if (options_.max_streams_per_address < 1) throw std::invalid_argument("a client must be let have an event stream");
   if (!options_.notice) options_.notice = [](const std::string& text) { std::cerr << "vantor-panel: " << text << std::endl; };
-  if (!IsLoopback(options_.bind)) keys_ = NewAccessKeys();
+  if (!IsLoopbackAddress(options_.bind)) keys_ = NewAccessKeys();
   Route();
 }
 
@@ -222,10 +214,15 @@ Server::Links Server::LinksAt(const std::string& host_and_port) const {
 }
 
 Access Server::AccessOf(const Request& req) const {
-  return keys_ ? AccessFor(*keys_, CarriedKey(req)) : Access::Control;
+  return keys_ ? AccessFor(*keys_, CarriedKey(req, KeyCookie())) : Access::Control;
 }
 
+std::string Server::KeyCookie() const { return "vantor_token_" + std::to_string(port_); }
+
 int Server::Start() {
+  // Before the port: a second server on the same state file is a mistake
+  // to report, not a second listener to start.
+  if (!options_.state_file.empty()) state_lock_ = std::make_unique<StateLock>(options_.state_file);
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.bind);
   } else if (http_->bind_to_port(options_.bind, options_.port)) {
@@ -234,7 +231,11 @@ int Server::Start() {
   if (port_ <= 0)
     throw std::runtime_error("cannot listen on " + options_.bind + " port " + std::to_string(options_.port) +
                              " (in use, or not an address of this machine?)");
+  http_->WidenAcceptQueue();
   simulation_.Start();
+  simulation_.Run([&](Panel& panel) {
+    for (const PanelWindow& w : panel.windows()) window_pixels_[w.config->id] = double(w.config->width) * w.config->height;
+  });
   if (!options_.state_file.empty()) {
     RestoreState();
     keeping_ = std::thread([this] { KeepState(); });
@@ -269,12 +270,9 @@ void Server::Stop() {
 void Server::Route() {
   httplib::Server& http = *http_;
   http.new_task_queue = [limit = options_.max_connections] { return new ConnectionThreads(limit); };
-  // A connection that stops talking lets its thread go: a request line or
-  // header that does not come on within 5 s, or a keep-alive connection
-  // idle for 2 s.
-  http.set_read_timeout(5, 0);
-  http.set_keep_alive_timeout(2);
-  http.set_payload_max_length(options_.max_body_bytes);
+  // The connection itself holds each client to options_.connections; this
+  // is httplib's own check of a Content-Length, behind ours.
+  http.set_payload_max_length(options_.connections.max_body_bytes);
   // A port another program (or another panel) listens on is an error, not
   // a port to share: only a quick restart may take over the address.
   http.set_socket_options([](socket_t socket) {
@@ -283,8 +281,15 @@ void Server::Route() {
   });
   http.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
 
-  http.set_pre_routing_handler([this, loopback = IsLoopback(options_.bind), bind = options_.bind](const Request& req,
-                                                                                                Response& res) {
+  http.set_pre_routing_handler([this, loopback = IsLoopbackAddress(options_.bind)](const Request& req, Response& res) {
+    // A request turned down before its body is read: what the client sent
+    // after the head is not taken, so the connection cannot go on.
+    auto refuse = [&res](int status, const std::string& message) {
+      Reply(res, status, {{"error", message}});
+      res.set_header("Connection", "close");
+      GuardedHttpServer::CloseAfterAnswer();
+      return httplib::Server::HandlerResponse::Handled;
+    };
     // The page's files are a few kilobytes: parts of them are not worth
     // serving, and a list of thousands of overlapping parts would make a
     // small file a large answer. The request is the server's own object,
@@ -294,32 +299,45 @@ void Server::Route() {
     // key; nothing that changes the panel with the watching one.
     if (keys_) {
       const Access access = AccessOf(req);
-      if (access == Access::Refused) {
-        Reply(res, 401, {{"error", "this panel is shared by link only: open the link vantor-panel printed"}});
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      if (!Allows(access, req.method)) {
-        Reply(res, 403, {{"error", "this link may only watch the panel"}});
-        return httplib::Server::HandlerResponse::Handled;
-      }
+      if (access == Access::Refused) return refuse(401, "this panel is shared by link only: open the link vantor-panel printed");
+      if (!Allows(access, req.method)) return refuse(403, "this link may only watch the panel");
       // A key that came in the link goes on in a cookie the page's scripts
       // cannot read and other sites' pages cannot send.
       if (req.has_param(kKeyParameter))
-        res.set_header("Set-Cookie", std::string(kKeyCookie) + "=" + req.get_param_value(kKeyParameter) +
+        res.set_header("Set-Cookie", KeyCookie() + "=" + req.get_param_value(kKeyParameter) +
                                          "; Path=/; HttpOnly; SameSite=Strict");
     }
     // Bound to this machine only, the panel answers only pages that call
-    // it by a local name: another site's page in the same browser cannot
-    // reach it through a name of its own that points here.
-    const std::string host = HostName(req.get_header_value("Host"));
-    if (!loopback || host.empty() || IsLoopback(host) || host == "[::1]" || host == bind)
-      return httplib::Server::HandlerResponse::Unhandled;
-    Reply(res, 403, {{"error", "this panel answers only to 127.0.0.1 or localhost"}});
-    return httplib::Server::HandlerResponse::Handled;
+    // it by a local address: another site's page in the same browser
+    // cannot reach it through a name of its own that points here.
+    if (loopback && !IsLoopbackHost(req.get_header_value("Host")))
+      return refuse(403, "this panel answers only to 127.0.0.1, [::1] or localhost");
+    // A body is read only with a length the server can hold, as it is.
+    const std::string encoding = req.get_header_value("Content-Encoding");
+    if (!encoding.empty() && encoding != "identity")
+      return refuse(415, "compressed bodies are not taken (Content-Encoding: " + encoding + "): send the JSON as it is");
+    const std::string framing = req.get_header_value("Transfer-Encoding");
+    if (!framing.empty() && framing != "chunked")
+      return refuse(400, "a body is sent with a Content-Length or chunked, not Transfer-Encoding: " + framing);
+    const std::string length = req.get_header_value("Content-Length");
+    if (req.method == "POST" && length.empty() && framing.empty())
+      return refuse(411, "a request body needs a Content-Length (or chunked Transfer-Encoding)");
+    if (!length.empty() && (length.find_first_not_of("0123456789") != std::string::npos || length.size() > 12 ||
+                            std::stoull(length) > options_.connections.max_body_bytes))
+      return refuse(413, "the request body is too large (more than " +
+                             std::to_string(options_.connections.max_body_bytes) + " bytes)");
+    return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request& req, Response& res) {
+  http.set_error_handler(httplib::Server::HandlerWithResponse([this](const Request& req, Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    if (GuardedHttpServer::OverrunOfThisRequest() == Overrun::Body) {
+      // Chunked: the body's length shows only as it comes.
+      Reply(res, 413, {{"error", "the request body is too large (more than " +
+                                     std::to_string(options_.connections.max_body_bytes) +
+                                     " bytes, chunk framing included)"}});
+      return httplib::Server::HandlerResponse::Handled;
+    }
     std::string message = "the request failed (HTTP " + std::to_string(res.status) + ")";
     if (res.status == 400) message = "the request is malformed";
     if (res.status == 404) message = "nothing at " + req.method + " " + req.path;
@@ -397,8 +415,7 @@ void Server::GetLinkCode(const Request& req, Response& res) {
   // The address this browser came by reaches the server from the network
   // for sure; a local name does not, so the tablet gets the printed one.
   const std::string came_by = req.get_header_value("Host");
-  const std::string host = HostName(came_by);
-  const Links links = host.empty() || IsLoopback(host) || host == "[::1]" ? SharedLinks() : LinksAt(came_by);
+  const Links links = came_by.empty() || IsLoopbackHost(came_by) ? SharedLinks() : LinksAt(came_by);
   try {
     res.set_content(QrSvg(kind == "control" ? links.control : links.watch), "image/svg+xml");
   } catch (const TooLongForQr&) {
@@ -443,16 +460,29 @@ void Server::GetEvents(const Request& req, Response& res) {
                              std::to_string(kMaxPictureSide) + ")");
     }
   });
-  if (streams_.fetch_add(1) >= options_.max_streams) {
-    --streams_;
-    throw Refusal(503, "too many event streams are open (" + std::to_string(options_.max_streams) + ")");
-  }
+  const uint64_t number = ++streams_opened_;
+  AdmitStream(view, req, number);
+  auto forget = [this, number] {
+    std::lock_guard lock(streams_mutex_);
+    return std::erase_if(streams_, [number](const OpenStream& s) { return s.number == number; }) > 0;
+  };
   std::shared_ptr<Listener> listener;
   try {
     listener = simulation_.Join(view);
   } catch (...) {
-    --streams_;
+    forget();
     throw;
+  }
+  bool gave_way = false;  // to a newer stream, while it joined
+  {
+    std::lock_guard lock(streams_mutex_);
+    auto it = std::find_if(streams_.begin(), streams_.end(), [number](const OpenStream& s) { return s.number == number; });
+    if (it != streams_.end()) it->listener = listener;
+    else gave_way = true;
+  }
+  if (gave_way) {
+    simulation_.Leave(listener);
+    throw Refusal(503, "the stream gave way to another as it opened; try again");
   }
   res.set_chunked_content_provider(
       "text/event-stream",
@@ -468,10 +498,78 @@ void Server::GetEvents(const Request& req, Response& res) {
           if (!sink.write(m->data(), m->size())) return false;
         return true;
       },
-      [this, listener](bool) {
+      [this, listener, forget](bool) {
+        forget();
         simulation_.Leave(listener);
-        --streams_;
       });
+}
+
+double Server::DrawnPixels(const std::vector<View>& views) const {
+  std::set<std::pair<int, uint32_t>> drawings;
+  double pixels = 0;
+  for (const View& view : views)
+    for (const auto& [id, area] : window_pixels_)
+      if (view.Shows(id) && drawings.insert({view.eighths, id}).second)
+        pixels += area * view.eighths * view.eighths / double(kScaleUnit * kScaleUnit);
+  return pixels;
+}
+
+void Server::AdmitStream(const View& view, const Request& req, uint64_t number) {
+  const Access access = AccessOf(req);
+  const std::string& address = req.remote_addr;
+  std::vector<std::shared_ptr<Listener>> shed;
+  {
+    std::lock_guard lock(streams_mutex_);
+    std::vector<OpenStream> kept = streams_;
+    auto oldest = [&kept](auto which) { return std::find_if(kept.begin(), kept.end(), which); };
+    // The stream that makes room for this one: a watcher's first; on
+    // loopback, where every stream flies the panel, the oldest. A watcher
+    // makes room for nobody.
+    auto yielding = [&] {
+      if (access != Access::Control) return kept.end();
+      auto it = oldest([](const OpenStream& s) { return s.access != Access::Control; });
+      return it == kept.end() && !keys_ ? kept.begin() : it;
+    };
+    auto from_here = [&address](const OpenStream& s) { return s.address == address; };
+    if (keys_ && std::count_if(kept.begin(), kept.end(), from_here) >= options_.max_streams_per_address)
+      kept.erase(oldest(from_here));
+    if (int(kept.size()) >= options_.max_streams) {
+      const auto it = yielding();
+      if (it == kept.end())
+        throw Refusal(503, "all " + std::to_string(options_.max_streams) + " event streams the server holds are open");
+      kept.erase(it);
+    }
+    auto views = [&](bool watching_only) {
+      std::vector<View> out{view};
+      for (const OpenStream& s : kept)
+        if (!watching_only || s.access != Access::Control) out.push_back(s.view);
+      return out;
+    };
+    auto too_many_pixels = [](const char* whose, double pixels, double most, const char* drawn) {
+      char figures[160];
+      std::snprintf(figures, sizeof figures, "%s windows would be drawn in %.1f million pixels, more than the %.1f million",
+                    whose, pixels / 1e6, most / 1e6);
+      return Refusal(503, std::string("\"scale\": the ") + figures + " the server draws " + drawn +
+                              "; ask for a smaller scale or fewer windows");
+    };
+    if (access != Access::Control) {
+      const double pixels = DrawnPixels(views(true));
+      if (pixels > options_.max_watch_pixels)
+        throw too_many_pixels("watching streams'", pixels, options_.max_watch_pixels, "for watchers");
+    }
+    for (double pixels = DrawnPixels(views(false)); pixels > options_.max_stream_pixels;
+         pixels = DrawnPixels(views(false))) {
+      const auto it = yielding();
+      if (it == kept.end()) throw too_many_pixels("open streams'", pixels, options_.max_stream_pixels, "at once");
+      kept.erase(it);
+    }
+    for (const OpenStream& s : streams_)
+      if (s.listener && std::none_of(kept.begin(), kept.end(), [&s](const OpenStream& k) { return k.number == s.number; }))
+        shed.push_back(s.listener);
+    kept.push_back({number, nullptr, address, access, view});
+    streams_ = std::move(kept);
+  }
+  for (const auto& listener : shed) simulation_.Leave(listener);
 }
 
 void Server::PostClick(const Request& req, Response& res) {

@@ -14,16 +14,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "panel/panel.h"
 #include "viewer/access.h"
+#include "viewer/connection.h"
+#include "viewer/saved_state.h"
 #include "viewer/simulation.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
 
 namespace vantor::viewer {
 
@@ -31,8 +28,24 @@ struct ServerOptions {
   std::string bind = "127.0.0.1";
   int port = 8080;  // 0: any free port
   double dpi = 96;  // the screen's, for the page's true-size mode
-  size_t max_body_bytes = 16 * 1024;
+  // What one client may send and hold: header count and size, the request
+  // deadline, the body (16 KiB, framing included), connections per address.
+  ConnectionLimits connections;
   int max_streams = 8;  // event streams at once; each holds a connection thread
+  // Shared beyond loopback: the streams one client address may hold. Its
+  // next one takes the place of its oldest (a page that reopens its stream
+  // at another scale leaves the old one behind for a moment).
+  int max_streams_per_address = 4;
+  // The windows the streams show are drawn once at each scale in use: the
+  // pixels of those drawings, every scale counted, stay within this. A
+  // scale-4 stream of the default panel's eight windows takes 30.5 million.
+  double max_stream_pixels = 32e6;
+  // The drawings watching streams ask for, on their own: the first
+  // drawing at a scale stops the panel's thread for a while (about a
+  // second for the main window at scale 4 on a busy two-core machine), so
+  // a watcher gets the scales a tablet needs (every window at scale 2 is
+  // 7.6 million) and no more.
+  double max_watch_pixels = 8e6;
   // Connections served at once, each on its own thread; more wait for one
   // to end. Far more than the streams, so that streams and clients that
   // send slowly never hold up a plain request.
@@ -90,6 +103,14 @@ class Server {
   Links LinksAt(const std::string& host_and_port) const;
   // What the request's key allows; Control for everyone on loopback.
   Access AccessOf(const Request& req) const;
+  // The cookie that carries the key: named with the port, so that two
+  // servers on one machine each keep their own.
+  std::string KeyCookie() const;
+  // Makes room for a new event stream of `view`, or throws a Refusal
+  // naming the limit. A stream with the control key is never turned away
+  // by watchers: the oldest watching stream gives way to it.
+  void AdmitStream(const View& view, const Request& req, uint64_t number);
+  double DrawnPixels(const std::vector<View>& views) const;
 
   void RestoreState();
   // Writes the state when it differs from what was last written.
@@ -99,13 +120,25 @@ class Server {
   ServerOptions options_;
   std::optional<AccessKeys> keys_;  // made when bound beyond loopback
   Simulation simulation_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<GuardedHttpServer> http_;
   std::thread serving_;
   std::atomic<bool> serving_ended_{false};
   int port_ = 0;
-  std::atomic<int> streams_{0};
+  // The event streams open, oldest first.
+  struct OpenStream {
+    uint64_t number;
+    std::shared_ptr<Listener> listener;
+    std::string address;
+    Access access;
+    View view;
+  };
+  std::mutex streams_mutex_;
+  std::vector<OpenStream> streams_;
+  std::atomic<uint64_t> streams_opened_{0};
+  std::map<uint32_t, double> window_pixels_;  // each window's pixels at scale 1; set before serving
   std::map<uint32_t, std::string> hit_maps_;  // touched on the panel's thread only
 
+  std::unique_ptr<StateLock> state_lock_;  // held from Start on
   std::thread keeping_;
   std::mutex keeping_mutex_;
   std::condition_variable keeping_wake_;
@@ -113,8 +146,5 @@ class Server {
   std::string state_written_;  // the state file's text as last written
   std::string write_failure_;  // the last write error told, so it is told once
 };
-
-// Address checks shared with the command line.
-bool IsLoopback(const std::string& address);
 
 }  // namespace vantor::viewer

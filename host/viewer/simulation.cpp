@@ -113,7 +113,12 @@ std::shared_ptr<Listener> Simulation::Join(View view, std::chrono::milliseconds 
   Apply(
       [&](Panel&) {
         listener = hub_.Add(view, posted_);
-        SendFresh(listener);
+        // Straight into its queue, not behind the pictures the encoder
+        // still has to make for others: nothing made before it joined is
+        // for it, so nothing can come between.
+        hub_.Send(*listener, MakeEvent("layout", Dump(LayoutJson(*panel_))));
+        hub_.Send(*listener, MakeEvent("live", Dump(LiveJson(*panel_))));
+        SendPictures(listener);
       },
       wait);
   return listener;
@@ -232,6 +237,10 @@ void Simulation::DrawWindows() {
 void Simulation::SendFresh(const std::shared_ptr<Listener>& listener) {
   Post({.to = listener, .message = MakeEvent("layout", Dump(LayoutJson(*panel_)))});
   Post({.to = listener, .message = MakeEvent("live", Dump(LiveJson(*panel_)))});
+  SendPictures(listener);
+}
+
+void Simulation::SendPictures(const std::shared_ptr<Listener>& listener) {
   // A window not yet drawn at this browser's scale is sent whole to
   // everyone who shows it with the next frame.
   const View& view = listener->view();

@@ -96,7 +96,11 @@ class Simulation {
   // Draws the open windows at every scale some browser shows them at, and
   // lets go of the drawings nobody shows.
   void DrawWindows();
+  // A listener that fell behind starts over: the layout, the live values
+  // and its pictures, in turn after what is on its way to it already.
   void SendFresh(const std::shared_ptr<Listener>& listener);
+  // Every open window it shows, whole.
+  void SendPictures(const std::shared_ptr<Listener>& listener);
   void Post(Outgoing outgoing);
   void Encode();  // the encoding thread
 

@@ -556,6 +556,7 @@ test('shared beyond this machine: no key, nothing; the watch link may not change
     const { context, page } = await open(shared.base, { viewport: { width: 1720, height: 1000 } });
     try {
       await drawn(page, MAIN);
+      assert.equal(new URL(page.url()).searchParams.has('token'), false, 'the key leaves the address once the cookie has it');
       if (!(await page.isVisible('#side'))) await page.click('#side-toggle');
       await until('the QR codes', () => page.evaluate(() => [...document.querySelectorAll('#sharing img')]
         .every((img) => img.complete && img.naturalWidth > 0)));
