@@ -91,17 +91,23 @@ int main(int argc, char** argv) {
 
   // The viewer's frame loop: 30 times a second the panel steps, its gauges
   // update and the window is drawn; true when pixels changed.
+  panel->OpenPanelWindow(kRadioStack);
   vantor::PanelDrawing drawing(*panel);
   drawing.Render(kRadioStack, true);
+  double drawing_ms = 0;
+  int frames = 0;
   const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));
   auto last = Clock::now();
   auto step = [&] {
     std::this_thread::sleep_until(last + frame);
     const auto now = Clock::now();
     panel->Advance(std::chrono::duration<double>(now - last).count());
-    panel->Update(true);
     last = now;
-    return !drawing.Render(kRadioStack).empty();
+    panel->Update();
+    const bool changed = !drawing.Render(kRadioStack).empty();
+    drawing_ms += std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    ++frames;
+    return changed;
   };
   const auto ready = Clock::now() + 60s;
   while (panel->link()->State() != vantor::LinkState::Connected) {
@@ -151,6 +157,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) step();
   }
   std::printf("FlightGear -> panel pixels: median %.0f ms, 95th percentile %.0f ms (%d samples)\n", Median(in), P95(in), samples);
+  std::printf("a frame's step, gauge updates and drawing: %.1f ms on average\n", drawing_ms / frames);
   std::printf("panel -> FlightGear: median %.0f ms, 95th percentile %.0f ms (%d samples)\n", Median(out), P95(out), samples);
   return 0;
 }

@@ -227,7 +227,9 @@ class FlightGearEndToEnd : public ::testing::Test {
  protected:
   // Parked unless `where` says otherwise (--approach ICAO RUNWAY).
   void StartFlightGear(std::vector<std::string> where = {}) {
-    std::vector<std::string> command{"bash", kRoot + "/scripts/fly-flightgear.sh", "--fgfs-only", "--fg-port", std::to_string(fg_port_)};
+    // 30 frames a second leave the panel and the test room on two cores.
+    std::vector<std::string> command{"bash", kRoot + "/scripts/fly-flightgear.sh", "--fgfs-only", "--fg-port", std::to_string(fg_port_),
+                                     "--fps", "30"};
     command.insert(command.end(), where.begin(), where.end());
     flightgear_ = std::make_unique<Child>(command, kRoot + "/build/flightgear/end-to-end-script.log");
     properties_.Close();
@@ -264,7 +266,12 @@ TEST_F(FlightGearEndToEnd, ThePanelStartsTheEngineTunesTheRadioAndFollowsTheAirc
                log);
   Viewer panel(viewer_port);
   ASSERT_TRUE(Eventually([&] { return panel.LinkState() == "connected"; }, 30s)) << "the link did not connect";
-  const json link = panel.Get("/api/state")["link"];
+  // The heading bug is listed until the panel's value has made it.
+  json link;
+  EXPECT_TRUE(Eventually([&] {
+    link = panel.Get("/api/state")["link"];
+    return link["not_answered"].dump().find("heading-bug-deg") == std::string::npos;
+  }, 5s)) << "the panel's heading bug did not make FlightGear's: " << link["not_answered"].dump();
   // Besides it, on the ground only the KAP 140 is silent: it has no power yet.
   bool reported = false;
   for (const json& row : link["not_answered"]) {
