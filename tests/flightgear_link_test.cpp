@@ -637,6 +637,32 @@ TEST(LinkAddress, TakesHostAndPortOrAPortAlone) {
     EXPECT_THROW(flightgear::ParseAddress(bad), std::invalid_argument) << "'" << bad << "'";
 }
 
+// --flightgear-property: a variable read from another path, and each
+// mistake named.
+TEST(LinkProperty, ReadsAOnePropertyRowFromAnotherPath) {
+  EXPECT_EQ(flightgear::ParseProperty("ENGINE_RPM=/engines/engine[1]/rpm"), (std::pair<uint32_t, std::string>{kEngineRpm, "/engines/engine[1]/rpm"}));
+  const struct {
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"ENGINE_RPM", "VARIABLE=PATH"},
+      {"NO_SUCH_VAR=/a", "no variable NO_SUCH_VAR"},
+      {"FUEL_PUMP=/a", "does not feed FUEL_PUMP"},  // left to the host
+      {"KEY_SWITCH=/a", "several properties"},
+      {"ENGINE_RPM=engines/rpm", "must start with /"},
+      {"ENGINE_RPM=/a b", "no spaces"},
+      {"ENGINE_RPM=", "must start with /"},
+  };
+  for (const auto& c : bad) {
+    try {
+      flightgear::ParseProperty(c.text);
+      ADD_FAILURE() << c.text << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+}
+
 TEST(Docs, FlightGearMappingIsUpToDate) {
   const std::filesystem::path doc = std::filesystem::path(VANTOR_SOURCE_DIR) / "docs" / "flightgear.md";
   std::ifstream in(doc, std::ios::binary);
