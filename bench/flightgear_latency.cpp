@@ -4,10 +4,12 @@
 //
 //   flightgear_latency PORT [SAMPLES]
 //
-// FlightGear → panel: a COM 2 frequency set in FlightGear through a second
-// connection, until the panel's COM2_ACTIVE_FREQUENCY shows it, with the
-// panel stepped as the viewer steps it (30 frames a second). The time
-// includes FlightGear taking the set, up to one of its frames.
+// FlightGear → panel pixels: a COM 2 frequency set in FlightGear through a
+// second connection, until the radio stack's picture is drawn with the
+// panel's COM2_ACTIVE_FREQUENCY showing it, with the panel stepped, its
+// gauges updated and the window drawn as the viewer does each frame (30 a
+// second). The time includes FlightGear taking the set, up to one of its
+// frames; the picture's way to a browser is not in it.
 // Panel → FlightGear: a COM 2 knob turned on the panel (its key event),
 // until FlightGear reports the property changed to a subscription on the
 // second connection.
@@ -28,6 +30,7 @@
 
 #include "app/session.h"
 #include "flightgear/link.h"
+#include "render/panel_drawing.h"
 #include "vocabulary.h"
 
 namespace {
@@ -35,6 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 const std::string kCom2 = "/instrumentation/comm[1]/frequencies/selected-mhz";
+constexpr uint32_t kRadioStack = 10;  // the window with COM 2
 
 int Connect(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -85,7 +89,13 @@ int main(int argc, char** argv) {
   Send(fd, "data");
   Send(fd, "subscribe " + kCom2);
 
-  // The viewer's frame loop: the panel steps 30 times a second.
+  // The viewer's frame loop: 30 times a second the panel steps, its gauges
+  // update and the window is drawn; true when pixels changed.
+  panel->OpenPanelWindow(kRadioStack);
+  vantor::PanelDrawing drawing(*panel);
+  drawing.Render(kRadioStack, true);
+  double drawing_ms = 0;
+  int frames = 0;
   const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));
   auto last = Clock::now();
   auto step = [&] {
@@ -93,6 +103,11 @@ int main(int argc, char** argv) {
     const auto now = Clock::now();
     panel->Advance(std::chrono::duration<double>(now - last).count());
     last = now;
+    panel->Update();
+    const bool changed = !drawing.Render(kRadioStack).empty();
+    drawing_ms += std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    ++frames;
+    return changed;
   };
   const auto ready = Clock::now() + 60s;
   while (panel->link()->State() != vantor::LinkState::Connected) {
@@ -107,15 +122,19 @@ int main(int argc, char** argv) {
   std::vector<double> in, out;
   std::string input;
   for (int i = 0; i < samples; ++i) {
-    // FlightGear → panel.
+    // FlightGear → panel pixels: the first frame drawn with the new channel.
     const double mhz = 120.0 + 0.05 * (i % 40);
     const uint32_t bcd = static_cast<uint32_t>(std::lround(mhz * 100)) - 10000;
     const uint32_t expected = ((bcd / 1000) << 12) | ((bcd / 100 % 10) << 8) | ((bcd / 10 % 10) << 4) | (bcd % 10);
     auto t0 = Clock::now();
     Send(fd, "set " + kCom2 + " " + std::to_string(mhz));
-    while (panel->vars().Get(tokenvar::kCom2ActiveFrequency) != expected) {
+    for (;;) {
       if (Clock::now() - t0 > 5s) return std::fprintf(stderr, "flightgear_latency: FlightGear's change never arrived\n"), 1;
-      step();
+      const bool drawn = step();
+      if (panel->vars().Get(tokenvar::kCom2ActiveFrequency) != expected) continue;
+      // The frame that took the value draws it.
+      if (!drawn) return std::fprintf(stderr, "flightgear_latency: the new channel changed no pixel\n"), 1;
+      break;
     }
     in.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     for (int k = 0; k < 3; ++k) step();
@@ -137,7 +156,8 @@ int main(int argc, char** argv) {
     out.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     for (int k = 0; k < 3; ++k) step();
   }
-  std::printf("FlightGear -> panel: median %.0f ms, 95th percentile %.0f ms (%d samples)\n", Median(in), P95(in), samples);
+  std::printf("FlightGear -> panel pixels: median %.0f ms, 95th percentile %.0f ms (%d samples)\n", Median(in), P95(in), samples);
+  std::printf("a frame's step, gauge updates and drawing: %.1f ms on average\n", drawing_ms / frames);
   std::printf("panel -> FlightGear: median %.0f ms, 95th percentile %.0f ms (%d samples)\n", Median(out), P95(out), samples);
   return 0;
 }

@@ -4,9 +4,16 @@
 # linked to it, and prints the address to open. Ctrl+C stops both.
 #
 #   bash scripts/fly-flightgear.sh [--port N] [--fg-port N] [--airport ICAO] [--fgfs-only]
+#                                  [--approach ICAO RUNWAY [--distance NM] [--altitude FT]] [--fps N]
 #
 # --port: the viewer's (8080); --fg-port: FlightGear's property server (5501);
-# --fgfs-only: starts FlightGear alone, in the foreground (for the end-to-end test).
+# --fgfs-only: starts FlightGear alone, in the foreground (for the end-to-end test);
+# --approach: in the air on the runway's extended centreline, --distance out
+# (8 NM) at --altitude (2500 ft) and 90 kt, engine running, instead of
+# parked at --airport. Fly it at once: left alone the c172p soon spirals
+# (the panel's AP and HDG or ALT buttons engage FlightGear's KAP 140).
+# --fps: FlightGear's frames a second without a display (60); it answers
+# the property server once a frame.
 # Without a display FlightGear runs headless under Xvfb; with one it opens
 # its window. FlightGear 2020.3 listens on every interface whatever it is
 # told, so a small bind() wrapper (loopback-bind.c) is preloaded into it
@@ -19,12 +26,24 @@ port=8080
 fg_port=5501
 airport=BIKF
 fgfs_only=false
+approach=()
+distance=8
+altitude=2500
+fps=60
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift 2 ;;
     --fg-port) fg_port=$2; shift 2 ;;
     --airport) airport=$2; shift 2 ;;
     --fgfs-only) fgfs_only=true; shift ;;
+    --approach)
+      [ $# -ge 3 ] || { echo "fly-flightgear.sh: --approach needs an airport and a runway, e.g. --approach KSFO 28R" >&2; exit 2; }
+      airport=$2; approach=("--runway=$3"); shift 3 ;;
+    --distance) distance=$2; shift 2 ;;
+    --altitude) altitude=$2; shift 2 ;;
+    --fps)
+      [[ $2 =~ ^[1-9][0-9]?[0-9]?$ ]] || { echo "fly-flightgear.sh: --fps must be a whole number from 1 to 999, not '$2'" >&2; exit 2; }
+      fps=$2; shift 2 ;;
     *) echo "fly-flightgear.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -60,6 +79,13 @@ trap 'exit 130' INT TERM
 fgfs_options=(--aircraft=c172p "--airport=$airport" --timeofday=noon --disable-sound --disable-terrasync
               --disable-real-weather-fetch --disable-ai-traffic --ignore-autosave
               "--telnet=socket,bi,60,127.0.0.1,$fg_port,tcp")
+if [ ${#approach[@]} -gt 0 ]; then
+  [[ $distance =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "fly-flightgear.sh: --distance must be a number of NM, not '$distance'" >&2; exit 2; }
+  [[ $altitude =~ ^[0-9]+$ ]] || { echo "fly-flightgear.sh: --altitude must be a whole number of feet, not '$altitude'" >&2; exit 2; }
+  # In the air with the engine running; the damage model stays out of it.
+  fgfs_options+=("${approach[@]}" "--offset-distance=$distance" "--altitude=$altitude" --vc=90 --in-air
+                 --prop:/fdm/jsbsim/settings/damage=false)
+fi
 if [ -z "${DISPLAY:-}" ]; then
   # Headless: a virtual screen of its own, and nothing drawn that nobody sees.
   display=99
@@ -68,7 +94,7 @@ if [ -z "${DISPLAY:-}" ]; then
   pids+=($!)
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
   export DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1
-  fgfs_options+=(--max-fps=30 --geometry=320x240 --disable-clouds --disable-clouds3d --fog-disable
+  fgfs_options+=("--max-fps=$fps" --geometry=320x240 --disable-clouds --disable-clouds3d --fog-disable
                  --prop:/sim/rendering/draw-mask/terrain=false --prop:/sim/rendering/draw-mask/models=false
                  --prop:/sim/rendering/draw-mask/aircraft=false --prop:/sim/rendering/draw-mask/clouds=false)
 fi

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -76,7 +78,7 @@ const Properties kParked = {
   {"/instrumentation/kma20/com2", "0"},                 {"/instrumentation/kma20/nav1", "0"},
   {"/instrumentation/kma20/nav2", "0"},                 {"/instrumentation/kma20/dme", "0"},
   {"/instrumentation/kma20/adf", "0"},                  {"/instrumentation/kma20/mkr", "0"},
-  {"/engines/engine/rpm", "0"},
+  {"/engines/engine/rpm", "0"},                         {"/systems/static[0]/pressure-inhg", "27.5"},
 };
 
 class LinkTest : public ::testing::Test {
@@ -153,7 +155,11 @@ const ReadCase kReadCases[] = {
   {kGyroHeading, {{"/instrumentation/heading-indicator/indicated-heading-deg", "725"}}, 5},
   {kAutopilotMaster, {{"/autopilot/KAP140/locks/roll-axis", "true"}}, 1},
   {kAutopilotNavHold, {{"/autopilot/KAP140/locks/nav-hold", "true"}}, 1},
-  {kAutopilotHeadingHold, {{"/autopilot/KAP140/locks/hdg-hold", "true"}}, 1},
+  {kAutopilotHeadingHold, {{"/autopilot/KAP140/locks/hdg-hold", "true"}, {"/autopilot/KAP140/locks/nav-hold", "false"}}, 1},
+  // NAV, APR and REV fly through the heading lock: that is not HDG.
+  {kAutopilotHeadingHold, {{"/autopilot/KAP140/locks/hdg-hold", "true"}, {"/autopilot/KAP140/locks/apr-hold", "true"}}, 0},
+  {kAutopilotHeadingHold, {{"/autopilot/KAP140/locks/hdg-hold", "false"}, {"/autopilot/KAP140/locks/apr-hold", "false"}}, 0},
+  {kAutopilotHeadingHold, {{"/autopilot/KAP140/locks/hdg-hold", ""}}, std::nullopt},
   {kAutopilotHeadingBug, {{"/autopilot/settings/heading-bug-deg", "45"}}, 45},
   {kAutopilotAltitudeHold, {{"/autopilot/KAP140/locks/alt-hold", "true"}}, 1},
   {kAutopilotSelectedAltitude, {{"/autopilot/KAP140/settings/target-alt-ft", "5500"}}, 5500},
@@ -250,6 +256,14 @@ struct WriteCase {
   Properties writes;  // every property set, with its text; empty: the host keeps what it changes
 };
 
+// The KAP 140 engaged: wings level and the vertical speed held at 0.
+const Properties kEngaged = {{"/autopilot/KAP140/locks/roll-axis", "1"}, {"/autopilot/KAP140/locks/pitch-axis", "1"},
+                             {"/autopilot/KAP140/settings/target-turn-rate", "0"}, {"/autopilot/KAP140/settings/target-pressure-rate", "0"}};
+Properties Engaged(Properties mode) {
+  mode.insert(kEngaged.begin(), kEngaged.end());
+  return mode;
+}
+
 using namespace keyevent;
 const WriteCase kWriteCases[] = {
   {kBatteryToggle, 0, {}, {{"/controls/switches/master-bat", "1"}}},
@@ -291,12 +305,29 @@ const WriteCase kWriteCases[] = {
   {kNav2ObsDown, 0, {}, {{"/instrumentation/nav[1]/radials/selected-deg", "359"}}},
   {kHeadingBugUp, 0, {}, {{"/autopilot/settings/heading-bug-deg", "46"}}},
   {kHeadingBugDown, 0, {{"/autopilot/settings/heading-bug-deg", "0"}}, {{"/autopilot/settings/heading-bug-deg", "359"}}},
-  {kApMaster, 0, {}, {{"/autopilot/KAP140/locks/roll-axis", "1"}}},
-  {kApHdgHold, 0, {}, {{"/autopilot/KAP140/locks/hdg-hold", "1"}, {"/autopilot/KAP140/locks/roll-axis", "1"}}},
-  {kApNavHold, 0, {}, {{"/autopilot/KAP140/locks/nav-hold", "1"}, {"/autopilot/KAP140/locks/roll-axis", "1"}}},
-  {kApAprHold, 0, {}, {{"/autopilot/KAP140/locks/apr-hold", "1"}, {"/autopilot/KAP140/locks/roll-axis", "1"}}},
-  {kApBcHold, 0, {}, {{"/autopilot/KAP140/locks/rev-hold", "1"}, {"/autopilot/KAP140/locks/roll-axis", "1"}}},
-  {kApAltHold, 0, {}, {{"/autopilot/KAP140/locks/alt-hold", "1"}, {"/autopilot/KAP140/locks/roll-axis", "1"}}},
+  // The KAP 140's modes set the locks its own buttons set.
+  {kApMaster, 0, {}, kEngaged},
+  {kApMaster, 0, {{"/autopilot/KAP140/locks/roll-axis", "true"}, {"/autopilot/KAP140/locks/hdg-hold", "true"}},
+   {{"/autopilot/KAP140/locks/roll-axis", "0"}, {"/autopilot/KAP140/locks/pitch-axis", "0"}, {"/autopilot/KAP140/locks/hdg-hold", "0"},
+    {"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"},
+    {"/autopilot/KAP140/locks/alt-hold", "0"}, {"/autopilot/KAP140/locks/gs-hold", "0"}, {"/autopilot/KAP140/settings/target-turn-rate", "0"}}},
+  {kApHdgHold, 0, {}, Engaged({{"/autopilot/KAP140/locks/hdg-hold", "1"}, {"/autopilot/KAP140/locks/nav-hold", "0"},
+                               {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"},
+                               {"/autopilot/KAP140/settings/target-intercept-angle", "0"}})},
+  {kApNavHold, 0, {}, Engaged({{"/autopilot/KAP140/locks/nav-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+                               {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"}})},
+  {kApAprHold, 0, {}, Engaged({{"/autopilot/KAP140/locks/apr-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+                               {"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"}})},
+  // APR takes over from NAV: NAV lets go of the heading lock, APR takes it again.
+  {kApAprHold, 0, {{"/autopilot/KAP140/locks/roll-axis", "true"}, {"/autopilot/KAP140/locks/nav-hold", "true"}, {"/autopilot/KAP140/locks/hdg-hold", "true"}},
+   {{"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/hdg-hold", "1"}, {"/autopilot/KAP140/settings/target-intercept-angle", "0"},
+    {"/autopilot/KAP140/settings/target-turn-rate", "0"}, {"/autopilot/KAP140/locks/apr-hold", "1"}, {"/autopilot/KAP140/locks/rev-hold", "0"}}},
+  {kApBcHold, 0, {}, Engaged({{"/autopilot/KAP140/locks/rev-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+                              {"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/apr-hold", "0"}})},
+  // ALT holds the static pressure FlightGear reports at the moment.
+  {kApAltHold, 0, {}, Engaged({{"/autopilot/KAP140/locks/alt-hold", "1"}, {"/autopilot/KAP140/settings/target-alt-pressure", "27.5"}})},
+  {kApAltHold, 0, {{"/autopilot/KAP140/locks/roll-axis", "true"}, {"/autopilot/KAP140/locks/alt-hold", "true"}},
+   {{"/autopilot/KAP140/locks/alt-hold", "0"}, {"/autopilot/KAP140/settings/target-pressure-rate", "0"}}},
   {kApAltitudeUp, 0, {}, {{"/autopilot/KAP140/settings/target-alt-ft", "3100"}}},
   {kAudioCom1Toggle, 0, {}, {{"/instrumentation/kma20/com1", "1"}}},
   {kAudioCom2Toggle, 0, {}, {{"/instrumentation/kma20/com2", "1"}}},
@@ -477,6 +508,98 @@ TEST_F(LinkTest, AServerThatRestartsIsFoundAgainAndItsValuesWin) {
   EXPECT_TRUE(server.Writes().empty()) << server.Writes().front().first;
 }
 
+// A property FlightGear makes only when something sets it: the panel's
+// value makes it as the link connects, and the row is fed from then on.
+TEST_F(LinkTest, TheHeadingBugIsWrittenFromThePanelWhenFlightGearHasNone) {
+  const std::string bug = "/autopilot/settings/heading-bug-deg";
+  server.Set(bug, "");
+  Connect();
+  VariableStore vars;
+  PrepareVariables(vars);
+  vars.Set(kAutopilotHeadingBug, 123);
+  vars.Set(kHsiHeadingBug, 123);
+  EXPECT_TRUE(Eventually([&] {
+    link->Take(vars);
+    return !server.Get(bug).empty();
+  })) << "the bug was never written";
+  EXPECT_EQ(server.Get(bug), "123");
+  EXPECT_TRUE(Eventually([&] {
+    const auto rows = link->Rows();
+    return std::ranges::all_of(rows, [](const LinkRow& r) { return r.var != kAutopilotHeadingBug || r.answered; });
+  })) << "the bug's row stays unanswered after the write";
+  link->Take(vars);
+  EXPECT_EQ(vars.Get(kHsiHeadingBug), 123);
+}
+
+// A property FlightGear leaves empty: its row is listed as not answered,
+// told once in the log for the link's life, and its variable moves for
+// nobody, neither FlightGear nor the host's systems model, until FlightGear
+// answers.
+TEST_F(LinkTest, ARowFlightGearDoesNotAnswerIsReportedOnceAndLeftAlone) {
+  server.Set("/engines/engine/rpm", "");
+  std::mutex told_mutex;
+  std::vector<std::string> told;
+  LinkOptions options = Fast(server.port());
+  options.notice = [&](const std::string& text) {
+    std::lock_guard lock(told_mutex);
+    told.push_back(text);
+  };
+  auto panel = OpenSession({"", VANTOR_MODULE_DIR, "none"});
+  panel->SetLink(std::make_unique<Link>(options));
+  auto& linked = dynamic_cast<const Link&>(*panel->link());
+  ASSERT_TRUE(Eventually([&] { return linked.State() == LinkState::Connected; }));
+  auto batches_pass = [&] {
+    const uint64_t seen = linked.Stats().batches;
+    ASSERT_TRUE(Eventually([&] {
+      panel->Advance(0.02);
+      return linked.Stats().batches >= seen + 3;
+    }));
+  };
+  batches_pass();
+  constexpr double kLeft = 777;  // the parked model would hold 0 rpm
+  panel->vars().Set(kEngineRpm, kLeft);
+  batches_pass();
+  EXPECT_EQ(panel->vars().Get(kEngineRpm), kLeft) << "something moved the unfed rpm";
+  EXPECT_EQ(panel->Owner(kEngineRpm), Source::Link);
+
+  const auto listed = [&](const char* list, const char* name) {
+    const nlohmann::json state = viewer::StateJson(*panel, 96);
+    for (const auto& row : state["link"][list])
+      if (row["variable"] == name) return true;
+    return false;
+  };
+  EXPECT_TRUE(listed("not_answered", "ENGINE_RPM"));
+  EXPECT_FALSE(listed("fed", "ENGINE_RPM"));
+  EXPECT_TRUE(listed("fed", "BATTERY_SWITCH"));
+  EXPECT_TRUE(listed("host", "FUEL_PUMP"));  // the c172p has none
+  for (const auto& v : viewer::StateJson(*panel, 96)["variables"]) {
+    if (v["name"] == "ENGINE_RPM") EXPECT_EQ(v["driven_by"], "FlightGear");
+    if (v["name"] == "FUEL_PUMP") EXPECT_EQ(v["driven_by"], "person");
+  }
+
+  // Lost and found again: still told once.
+  server.Stop();
+  ASSERT_TRUE(Eventually([&] { return linked.State() == LinkState::Lost; }));
+  server.Restart();
+  ASSERT_TRUE(Eventually([&] { return linked.State() == LinkState::Connected; }));
+  batches_pass();
+  {
+    // The stand-in lacks other properties of the c172p too: each told once.
+    std::lock_guard lock(told_mutex);
+    const auto about_rpm = std::ranges::count_if(told, [](const std::string& t) { return t.find("/engines/engine/rpm:") != std::string::npos; });
+    EXPECT_EQ(about_rpm, 1);
+    for (const std::string& text : told) {
+      EXPECT_EQ(std::ranges::count(told, text), 1) << text;
+      if (text.find("/engines/engine/rpm:") != std::string::npos) EXPECT_NE(text.find("ENGINE_RPM"), std::string::npos) << text;
+    }
+  }
+
+  server.Set("/engines/engine/rpm", "2400");
+  batches_pass();
+  EXPECT_EQ(panel->vars().Get(kEngineRpm), 2400);
+  EXPECT_TRUE(listed("fed", "ENGINE_RPM"));
+}
+
 // ---------------------------------------------------------------------------
 // The panel with a link
 
@@ -513,6 +636,32 @@ TEST(LinkAddress, TakesHostAndPortOrAPortAlone) {
   }
   for (const std::string bad : {"", "abc", "0", "70000", ":5501", "host:", "host:5x", "99999999999999999999"})
     EXPECT_THROW(flightgear::ParseAddress(bad), std::invalid_argument) << "'" << bad << "'";
+}
+
+// --flightgear-property: a variable read from another path, and each
+// mistake named.
+TEST(LinkProperty, ReadsAOnePropertyRowFromAnotherPath) {
+  EXPECT_EQ(flightgear::ParseProperty("ENGINE_RPM=/engines/engine[1]/rpm"), (std::pair<uint32_t, std::string>{kEngineRpm, "/engines/engine[1]/rpm"}));
+  const struct {
+    const char* text;
+    const char* says;
+  } bad[] = {
+      {"ENGINE_RPM", "VARIABLE=PATH"},
+      {"NO_SUCH_VAR=/a", "no variable NO_SUCH_VAR"},
+      {"FUEL_PUMP=/a", "does not feed FUEL_PUMP"},  // left to the host
+      {"KEY_SWITCH=/a", "several properties"},
+      {"ENGINE_RPM=engines/rpm", "must start with /"},
+      {"ENGINE_RPM=/a b", "no spaces"},
+      {"ENGINE_RPM=", "must start with /"},
+  };
+  for (const auto& c : bad) {
+    try {
+      flightgear::ParseProperty(c.text);
+      ADD_FAILURE() << c.text << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
 }
 
 TEST(Docs, FlightGearMappingIsUpToDate) {

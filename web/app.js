@@ -27,13 +27,39 @@ function setConnection(state) {
 }
 
 // The link to FlightGear, when the server was started with one: connected,
-// waiting (not yet) or lost (gone, being looked for again).
-function showSimulator(link) {
+// waiting (not yet) or lost (gone, being looked for again). A click on the
+// badge lists what FlightGear feeds, what it does not answer and what the
+// host keeps.
+function showSimulator(link, onChange) {
   const s = $('simulator');
   s.hidden = !link;
   if (!link || s.dataset.state === link) return;
   s.dataset.state = link;
   s.textContent = `FlightGear: ${link}`;
+  onChange();
+}
+
+function listRows(id, rows, describe) {
+  const list = $(id);
+  list.replaceChildren();
+  for (const row of rows) {
+    const li = document.createElement('li');
+    const name = document.createElement('code');
+    name.textContent = row.variable;
+    li.append(name, ` ${describe(row)}`);
+    list.append(li);
+  }
+  $(`${id}-count`).textContent = rows.length;
+}
+
+function showLinkRows(link) {
+  if (!link) return;
+  const unfed = link.not_answered.length;
+  $('simulator').dataset.unfed = unfed;
+  $('simulator').title = unfed ? `${unfed} gauges FlightGear does not feed: click for the list` : 'What FlightGear feeds: click for the list';
+  listRows('link-not-answered', link.not_answered, (r) => `asks ${r.properties.join(', ')}: no answer`);
+  listRows('link-fed', link.fed, (r) => `from ${r.properties.join(', ')}`);
+  listRows('link-host', link.host, (r) => `by the ${r.driven_by}`);
 }
 
 const RETRY_MS = 2000;
@@ -102,6 +128,23 @@ async function start() {
   }
   view.setup(windows);
   side.setup(state);
+  showLinkRows(state.link);
+  // A link that connects or goes changes who drives what: asked afresh.
+  const refreshLink = async () => {
+    try {
+      const now = await get('api/state');
+      showLinkRows(now.link);
+      side.showDrivers(now.variables);
+    } catch {
+      // the server is gone: the stream says so
+    }
+  };
+  $('simulator').addEventListener('click', () => {
+    const rows = $('link-rows');
+    rows.hidden = !rows.hidden;
+    $('simulator').setAttribute('aria-expanded', String(!rows.hidden));
+    if (!rows.hidden) refreshLink();
+  });
   setupSharing(state, view);
   layout = new Layout(view, { kiosk: options.kiosk, serverDpi: state.dpi });
   layout.apply();
@@ -128,7 +171,7 @@ async function start() {
     frame: (frame) => view.drawFrame(frame),
     live: (live) => {
       side.live(live);
-      showSimulator(live.link);
+      showSimulator(live.link, refreshLink);
     },
   }, (connection) => {
     if (connection === 'live' && lost) {

@@ -306,7 +306,6 @@ export class SidePanel {
       name.textContent = v.name;
       const meta = document.createElement('small');
       meta.textContent = `0x${v.id.toString(16).padStart(3, '0')} · ${v.unit}`;
-      th.title = `${v.name} (0x${v.id.toString(16)}), ${v.form}\n${v.unit}\nset by ${v.changed_by}\nshown range ${showValue(v, v.min)} to ${showValue(v, v.max)}`;
       th.append(name, meta);
       if (v.scenario) {
         const badge = document.createElement('span');
@@ -328,7 +327,7 @@ export class SidePanel {
       td.append(input, error);
       tr.append(th, td);
       body.append(tr);
-      const row = { v, tr, input, error, editing: false };
+      const row = { v, th, tr, input, error, editing: false };
       input.addEventListener('focus', () => { row.editing = true; input.select(); });
       input.addEventListener('blur', () => {
         row.editing = false;
@@ -341,10 +340,24 @@ export class SidePanel {
       });
       this.rows.set(v.id, row);
     }
+    this.showDrivers(variables);
     $('filter').oninput = (e) => {
       const words = e.target.value.toLowerCase().split(/\s+/).filter(Boolean);
       for (const { tr } of this.rows.values()) tr.hidden = !words.every((w) => tr.dataset.search.includes(w));
     };
+  }
+
+  // Who drives each variable now (FlightGear, the systems model, the
+  // scenario, the person), from a fresh state: it changes as a link comes
+  // and goes.
+  showDrivers(variables) {
+    for (const v of variables) {
+      const row = this.rows.get(v.id);
+      if (!row) continue;
+      row.th.title = `${v.name} (0x${v.id.toString(16)}), ${v.form}\n${v.unit}\ndriven now by ${v.driven_by}\n` +
+        `changed by ${v.changed_by}\nshown range ${showValue(v, v.min)} to ${showValue(v, v.max)}`;
+      row.tr.dataset.drivenBy = v.driven_by;
+    }
   }
 
   #clearError(row) {

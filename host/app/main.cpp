@@ -84,7 +84,8 @@ class StopSignals {
 };
 
 // Runs the viewer until SIGINT or SIGTERM.
-int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options, const std::string& flightgear) {
+int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions options, const std::string& flightgear,
+          const std::vector<std::string>& flightgear_properties) {
   // Window pictures come and go (a closed window frees its own, each frame
   // copies its patches): allocations this large get pages of their own,
   // given back when freed. By default glibc raises this threshold after
@@ -95,7 +96,8 @@ int Serve(const vantor::SessionOptions& session, vantor::viewer::ServerOptions o
   const std::string bind = options.bind, state_file = options.state_file;
   auto panel = vantor::OpenSession(session);
   if (!flightgear.empty()) {
-    const vantor::flightgear::LinkOptions link = vantor::flightgear::ParseAddress(flightgear);
+    vantor::flightgear::LinkOptions link = vantor::flightgear::ParseAddress(flightgear);
+    for (const std::string& p : flightgear_properties) link.properties.insert(vantor::flightgear::ParseProperty(p));
     std::cout << "Linked to FlightGear's property server at " << link.host << ":" << link.port << std::endl;
     panel->SetLink(std::make_unique<vantor::flightgear::Link>(link));
   }
@@ -175,6 +177,11 @@ int main(int argc, char** argv) {
   serve->add_option("--flightgear", flightgear,
                     "[HOST:]PORT of a FlightGear property server (--telnet=socket,bi,60,127.0.0.1,PORT,tcp); "
                     "its aircraft then drives the panel, and the panel's switches drive it. Plays no scenario unless --scenario names one");
+  std::vector<std::string> flightgear_properties;
+  serve->add_option("--flightgear-property", flightgear_properties,
+                    "VARIABLE=PATH: reads the variable from another FlightGear property than the mapping's "
+                    "(an aircraft whose paths differ); may be given again for more")
+      ->needs("--flightgear");
   std::string state_file = vantor::viewer::DefaultStatePath();
   serve->add_option("--state", state_file, "the file that keeps switches, windows and the rest across restarts; none: keep nothing")
       ->capture_default_str();
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
       serve_options.state_file = state_file == "none" ? "" : state_file;
       // A scenario would fight the simulator over the switches.
       if (!flightgear.empty() && session.scenario.empty()) session.scenario = "none";
-      return Serve(session, serve_options, flightgear);
+      return Serve(session, serve_options, flightgear, flightgear_properties);
     }
     if (*list && !list_files.empty()) {
       vantor::ListModuleFiles(list_files, std::cout);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "gauge.h"
@@ -20,7 +21,14 @@ class VariableStore {
   void DeclareForm(uint32_t id, VarForm form) { forms_[id] = form; }
   VarForm FormOf(uint32_t id) const;
 
-  void Set(uint32_t id, double value) { values_[id] = value; }
+  // Set leaves a held variable as it is: another source owns it for the
+  // while (Panel::Supply holds a later source's variables while an earlier
+  // one writes).
+  void Set(uint32_t id, double value) {
+    if (!held_.empty() && held_.count(id) != 0) return;
+    values_[id] = value;
+  }
+  void Hold(std::set<uint32_t> ids) { held_ = std::move(ids); }
   double Get(uint32_t id) const;  // 0 for a variable never set
   bool Has(uint32_t id) const { return values_.count(id) != 0; }
   const std::map<uint32_t, double>& values() const { return values_; }
@@ -32,6 +40,7 @@ class VariableStore {
  private:
   std::map<uint32_t, double> values_;
   std::map<uint32_t, VarForm> forms_;
+  std::set<uint32_t> held_;
 };
 
 // The integer a variable holds when it is read in an integer form: NaN is

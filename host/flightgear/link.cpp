@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include "model/catalogue.h"
@@ -31,27 +32,23 @@ std::string ErrnoText(const char* what) { return std::string(what) + ": " + std:
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-int IndexOf(std::string_view property) {
-  const auto& all = PropertiesRead();
-  const auto it = std::find(all.begin(), all.end(), property);
-  return it == all.end() ? -1 : static_cast<int>(it - all.begin());
-}
-
-// Each table row's properties as indices into PropertiesRead().
-const std::vector<std::array<int, 3>>& RowProperties() {
-  static const std::vector<std::array<int, 3>> rows = [] {
-    std::vector<std::array<int, 3>> out;
-    for (const PropertyRow& row : PropertyTable()) {
-      std::array<int, 3> indices{-1, -1, -1};
-      for (size_t k = 0; k < PropertyCount(row); ++k) indices[k] = IndexOf(row.properties[k]);
-      out.push_back(indices);
-    }
-    return out;
-  }();
-  return rows;
-}
-
 }  // namespace
+
+std::pair<uint32_t, std::string> ParseProperty(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos) throw std::invalid_argument("FlightGear property '" + text + "': write VARIABLE=PATH");
+  const std::string name = text.substr(0, equals), path = text.substr(equals + 1);
+  const VariableInfo* v = FindVariable(name);
+  if (!v) throw std::invalid_argument("FlightGear property '" + text + "': no variable " + name);
+  const auto rows = PropertyTable();
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const PropertyRow& r) { return r.var == v->id; });
+  if (row == rows.end()) throw std::invalid_argument("FlightGear property '" + text + "': FlightGear does not feed " + name);
+  if (PropertyCount(*row) != 1)
+    throw std::invalid_argument("FlightGear property '" + text + "': " + name + " is read from several properties");
+  if (!path.starts_with("/") || path.find_first_of(" \t\r\n") != std::string::npos)
+    throw std::invalid_argument("FlightGear property '" + text + "': the path must start with / and hold no spaces");
+  return {v->id, path};
+}
 
 LinkOptions ParseAddress(const std::string& text) {
   LinkOptions options;
@@ -77,11 +74,27 @@ Link::Link(LinkOptions options) : options_(std::move(options)) {
   if (pipe(wake_) != 0) throw std::runtime_error(ErrnoText("pipe"));
   SetNonBlocking(wake_[0]);
   SetNonBlocking(wake_[1]);
-  const size_t properties = PropertiesRead().size(), rows = PropertyTable().size();
+  for (PropertyRow row : PropertyTable()) {
+    if (const auto other = options_.properties.find(row.var); other != options_.properties.end())
+      row.properties[0] = paths_.emplace_back(other->second);
+    rows_.push_back(row);
+  }
+  properties_ = PropertiesRead(rows_);
+  for (const PropertyRow& row : rows_) {
+    std::array<int, kMostProperties> indices;
+    indices.fill(-1);
+    for (size_t k = 0; k < PropertyCount(row); ++k) indices[k] = IndexOf(row.properties[k]);
+    row_properties_.push_back(indices);
+  }
+  const size_t properties = properties_.size(), rows = rows_.size();
   values_.resize(properties);
   written_.assign(properties, 0);
   left_.assign(rows, 0);
   has_left_.assign(rows, false);
+  answered_.assign(rows, false);
+  told_.assign(rows, false);
+  seeded_.assign(rows, false);
+  if (!options_.notice) options_.notice = [](const std::string& text) { std::cerr << "vantor-panel: " << text << std::endl; };
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -108,20 +121,18 @@ void Link::Send(const VariableStore& vars) {
   bool queued = false;
   {
     std::lock_guard lock(mutex_);
-    const auto rows = PropertyTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].writes || !has_left_[i]) continue;
-      const double value = vars.Get(rows[i].var);
-      if (value == left_[i]) continue;
-      left_[i] = value;
-      for (PropertyWrite& w : WriteRow(rows[i], value)) {
-        if (const int p = IndexOf(w.property); p >= 0) written_[p] = kNotSent;
-        auto same = std::find_if(queued_.begin(), queued_.end(), [&](const PropertyWrite& q) { return q.property == w.property; });
-        if (same != queued_.end()) *same = std::move(w);
-        else queued_.push_back(std::move(w));
+    const auto& rows = rows_;
+    // What turns off goes first: a mode that takes over from another in
+    // the same click sets the locks the other clears.
+    for (const bool turning_off : {true, false})
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].writes || !has_left_[i]) continue;
+        const double value = vars.Get(rows[i].var);
+        if (value == left_[i] || (value == 0) != turning_off) continue;
+        left_[i] = value;
+        Queue(WriteRow(rows[i], value));
         queued = true;
       }
-    }
   }
   if (queued) {
     const char c = 'w';
@@ -129,10 +140,42 @@ void Link::Send(const VariableStore& vars) {
   }
 }
 
+int Link::IndexOf(std::string_view property) const {
+  const auto it = std::find(properties_.begin(), properties_.end(), property);
+  return it == properties_.end() ? -1 : static_cast<int>(it - properties_.begin());
+}
+
+void Link::Queue(std::vector<PropertyWrite> writes) {
+  for (PropertyWrite& w : writes) {
+    if (!w.copied_from.empty()) {
+      const int from = IndexOf(w.copied_from);
+      if (from < 0 || values_batch_ == 0 || values_[from].empty()) continue;
+      w.value = values_[from];
+      w.copied_from.clear();
+    }
+    if (const int p = IndexOf(w.property); p >= 0) written_[p] = kNotSent;
+    auto same = std::find_if(queued_.begin(), queued_.end(), [&](const PropertyWrite& q) { return q.property == w.property; });
+    if (same != queued_.end()) *same = std::move(w);
+    else queued_.push_back(std::move(w));
+  }
+}
+
+std::vector<LinkRow> Link::Rows() const {
+  std::lock_guard lock(mutex_);
+  std::vector<LinkRow> out;
+  const auto& rows = rows_;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    LinkRow row{rows[i].var, {}, state_ == LinkState::Connected && values_batch_ != 0 && answered_[i]};
+    for (size_t k = 0; k < PropertyCount(rows[i]); ++k) row.properties.emplace_back(rows[i].properties[k]);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
 bool Link::Supplies(uint32_t var) const {
   std::lock_guard lock(mutex_);
   if (state_ != LinkState::Connected) return false;
-  const auto rows = PropertyTable();
+  const auto& rows = rows_;
   return std::any_of(rows.begin(), rows.end(), [&](const PropertyRow& row) { return row.var == var; });
 }
 
@@ -144,14 +187,15 @@ void Link::Take(VariableStore& vars) {
     std::fill(has_left_.begin(), has_left_.end(), false);
     return;
   }
-  const auto rows = PropertyTable();
-  std::string texts[3];
+  const auto& rows = rows_;
+  std::string texts[kMostProperties];
+  bool queued = false;
   for (size_t i = 0; i < rows.size(); ++i) {
     const PropertyRow& row = rows[i];
     const size_t count = PropertyCount(row);
     bool fresh = true;
     for (size_t k = 0; k < count; ++k) {
-      const int p = RowProperties()[i][k];
+      const int p = row_properties_[i][k];
       fresh = fresh && written_[p] <= values_batch_;
       texts[k] = values_[p];
     }
@@ -164,6 +208,16 @@ void Link::Take(VariableStore& vars) {
       left_[i] = vars.Get(row.var);
       has_left_[i] = true;
     }
+    // A property FlightGear makes only when set: the panel's value makes it.
+    if (row.seeded && fresh && !answered_[i] && !seeded_[i]) {
+      seeded_[i] = true;
+      Queue(WriteRow(row, vars.Get(row.var)));
+      queued = true;
+    }
+  }
+  if (queued) {
+    const char c = 'w';
+    [[maybe_unused]] auto n = write(wake_[1], &c, 1);
   }
 }
 
@@ -210,6 +264,7 @@ void Link::Run() {
         std::lock_guard lock(mutex_);
         ++stats_.connections;
         queued_.clear();
+        std::fill(seeded_.begin(), seeded_.end(), false);
         std::fill(written_.begin(), written_.end(), 0);
       }
       Serve(fd);
@@ -230,7 +285,7 @@ void Link::Run() {
 
 void Link::Serve(int fd) {
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / options_.batches_per_second));
-  const auto& properties = PropertiesRead();
+  const auto& properties = properties_;
   in_flight_.clear();
   sent_at_.clear();
   answers_.clear();
@@ -299,7 +354,7 @@ void Link::Serve(int fd) {
 }
 
 bool Link::Answer(const std::string& line) {
-  const auto& properties = PropertiesRead();
+  const auto& properties = properties_;
   if (!line.starts_with(kMarkerPrefix)) {
     // Past one batch's worth the batch is spoilt anyway; keep no more.
     if (answers_.size() <= properties.size()) answers_.push_back(line);
@@ -318,17 +373,46 @@ bool Link::Answer(const std::string& line) {
   const size_t skipped = static_cast<size_t>(it - in_flight_.begin());
   in_flight_.erase(in_flight_.begin(), it + 1);
   sent_at_.erase(sent_at_.begin(), sent_at_.begin() + static_cast<std::ptrdiff_t>(skipped) + 1);
-  std::lock_guard lock(mutex_);
-  if (skipped == 0 && answers_.size() == properties.size()) {
-    values_.swap(answers_);
-    values_batch_ = batch;
-    ++stats_.batches;
-    state_ = LinkState::Connected;
-  } else {
-    stats_.dropped += skipped + 1;
+  std::vector<std::string> notices;
+  {
+    std::lock_guard lock(mutex_);
+    if (skipped == 0 && answers_.size() == properties.size()) {
+      values_.swap(answers_);
+      values_batch_ = batch;
+      ++stats_.batches;
+      state_ = LinkState::Connected;
+      notices = Examine();
+    } else {
+      stats_.dropped += skipped + 1;
+    }
+    answers_.clear();
   }
-  answers_.clear();
+  for (const std::string& text : notices) options_.notice(text);
   return true;
+}
+
+std::vector<std::string> Link::Examine() {
+  std::vector<std::string> notices;
+  const auto& rows = rows_;
+  std::string texts[kMostProperties];
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const size_t count = PropertyCount(rows[i]);
+    bool pending = rows[i].seeded && !seeded_[i];  // the panel's value has yet to make it
+    for (size_t k = 0; k < count; ++k) {
+      const int p = row_properties_[i][k];
+      texts[k] = values_[p];
+      pending = pending || written_[p] > values_batch_;
+    }
+    answered_[i] = ReadRow(rows[i], std::span(texts, count)).has_value();
+    if (answered_[i] || told_[i] || pending) continue;
+    told_[i] = true;
+    const VariableInfo* info = FindVariable(rows[i].var);
+    std::string text = "FlightGear does not answer " + std::string(rows[i].properties[0]);
+    for (size_t k = 1; k < count; ++k) text += ", " + std::string(rows[i].properties[k]);
+    notices.push_back(text + ": " + (info ? std::string(info->name) : std::to_string(rows[i].var)) +
+                      " is not fed (nothing else moves it while the link is connected)");
+  }
+  return notices;
 }
 
 }  // namespace vantor::flightgear

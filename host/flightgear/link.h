@@ -14,6 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,7 +35,17 @@ struct LinkOptions {
   // about 2 s now and then (the c172p's GPS loading its cities at start).
   std::chrono::milliseconds answer_timeout{5000};
   std::chrono::milliseconds retry{300};           // between attempts to connect
+  // Where the link says what a person should know: a row FlightGear does
+  // not answer, once for the link's life. Standard error when empty.
+  std::function<void(const std::string&)> notice;
+  // Variables read from another property than the table's (an aircraft
+  // whose paths differ): rows of one property only.
+  std::map<uint32_t, std::string> properties;
 };
+
+// "VARIABLE=PATH" for LinkOptions::properties; throws std::invalid_argument
+// naming what is wrong.
+std::pair<uint32_t, std::string> ParseProperty(const std::string& text);
 
 // "HOST:PORT" or "PORT"; throws std::invalid_argument naming what is wrong.
 LinkOptions ParseAddress(const std::string& text);
@@ -55,6 +68,8 @@ class Link : public LiveLink {
   void Take(VariableStore& vars) override;
   bool Supplies(uint32_t var) const override;
   LinkState State() const override;
+  std::string_view Name() const override { return "FlightGear"; }
+  std::vector<LinkRow> Rows() const override;
 
   LinkStats Stats() const;
 
@@ -64,8 +79,19 @@ class Link : public LiveLink {
   void Serve(int fd);
   // Handles one answer line; false when the connection is beyond saving.
   bool Answer(const std::string& line);
+  // Which rows the batch just taken answers; the rows newly unanswered
+  // are told once. Called with mutex_ held; returns what to tell.
+  std::vector<std::string> Examine();
+  // Queues the writes of a row, copies resolved from the last batch.
+  void Queue(std::vector<PropertyWrite> writes);
+  // The property's place in properties_, -1 if the link does not read it.
+  int IndexOf(std::string_view property) const;
 
-  const LinkOptions options_;
+  LinkOptions options_;
+  std::deque<std::string> paths_;                        // the options' paths, which rows_ points into
+  std::vector<PropertyRow> rows_;                        // the table with the options' paths in place
+  std::vector<std::string> properties_;                  // every property read, each once
+  std::vector<std::array<int, kMostProperties>> row_properties_;  // each row's, as indices into properties_
   int wake_[2] = {-1, -1};  // a pipe that wakes the thread for writes and for stopping
   std::atomic<bool> stopping_{false};
   std::thread thread_;
@@ -77,6 +103,9 @@ class Link : public LiveLink {
   uint64_t values_batch_ = 0;         // that batch's number; 0 none since connecting
   std::vector<uint64_t> written_;     // per property: the first batch that sees the last write; ~0 not sent yet
   std::vector<PropertyWrite> queued_;  // writes for the thread to send
+  std::vector<bool> answered_;         // per table row, in the last whole batch
+  std::vector<bool> told_;             // per table row: its silence is in the log
+  std::vector<bool> seeded_;           // per table row: the panel's value went out on this connection
 
   // The panel's side: per table row, the value Take left, so that Send
   // tells the panel's own changes from FlightGear's.

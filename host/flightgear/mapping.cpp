@@ -19,6 +19,7 @@ constexpr double kInHgToPsf = 70.7262;   // lb/ft² per inch of mercury
 constexpr double kPsiToPsf = 144;        // lb/ft² per lb/in²
 constexpr double kFahrenheitToRankine = 459.67;
 
+
 // Ordered as the catalogue. Paths are the c172p's as FlightGear 2020.3
 // ships it; the first three properties of a row feed its conversion.
 constexpr PropertyRow kRows[] = {
@@ -46,16 +47,19 @@ constexpr PropertyRow kRows[] = {
   {kNav2Obs,                         {"/instrumentation/nav[1]/radials/selected-deg"},                                                                           Heading,      1,       0,                    true},
   {kMagneticCompassHeading,          {"/instrumentation/magnetic-compass/indicated-heading-deg"},                                                                Heading,      1,       0,                    false},
   {kGyroHeading,                     {"/instrumentation/heading-indicator/indicated-heading-deg"},                                                                Heading,      1,       0,                    false},
-  // The KAP 140: its locks are its modes; the master is the roll axis it
-  // holds whenever engaged.
-  {kAutopilotMaster,                 {"/autopilot/KAP140/locks/roll-axis"},                                                                                      Switch,       1,       0,                    true},
-  {kAutopilotNavHold,                {"/autopilot/KAP140/locks/nav-hold"},                                                                                       Switch,       1,       0,                    true},
-  {kAutopilotHeadingHold,            {"/autopilot/KAP140/locks/hdg-hold"},                                                                                       Switch,       1,       0,                    true},
-  {kAutopilotHeadingBug,             {"/autopilot/settings/heading-bug-deg"},                                                                                    Heading,      1,       0,                    true},
-  {kAutopilotAltitudeHold,           {"/autopilot/KAP140/locks/alt-hold"},                                                                                       Switch,       1,       0,                    true},
+  // The KAP 140: the locks its controllers run on are its modes, and the
+  // roll axis its master. NAV, APR and REV steer through the heading lock
+  // too, so HDG is the heading lock alone. A mode written sets the locks as
+  // the KAP 140's own buttons do (kModeLocks below).
+  {kAutopilotMaster,                 {"/autopilot/KAP140/locks/roll-axis"},                                                                                                         ModeLock,     1,       0,                    true},
+  {kAutopilotNavHold,                {"/autopilot/KAP140/locks/nav-hold"},                                                                                                          ModeLock,     1,       0,                    true},
+  {kAutopilotHeadingHold,            {"/autopilot/KAP140/locks/hdg-hold", "/autopilot/KAP140/locks/nav-hold", "/autopilot/KAP140/locks/apr-hold", "/autopilot/KAP140/locks/rev-hold"},                                                ModeLock,     1,       0,                    true},
+  // Made by the first set: the panel's bug goes to FlightGear on connecting.
+  {kAutopilotHeadingBug,             {"/autopilot/settings/heading-bug-deg"},                                                                                    Heading,      1,       0,                    true, true},
+  {kAutopilotAltitudeHold,           {"/autopilot/KAP140/locks/alt-hold"},                                                                                                          ModeLock,     1,       0,                    true},
   {kAutopilotSelectedAltitude,       {"/autopilot/KAP140/settings/target-alt-ft"},                                                                               Scaled,       1,       0,                    true},
-  {kAutopilotApproachHold,           {"/autopilot/KAP140/locks/apr-hold"},                                                                                       Switch,       1,       0,                    true},
-  {kAutopilotBackCourseHold,         {"/autopilot/KAP140/locks/rev-hold"},                                                                                       Switch,       1,       0,                    true},
+  {kAutopilotApproachHold,           {"/autopilot/KAP140/locks/apr-hold"},                                                                                                          ModeLock,     1,       0,                    true},
+  {kAutopilotBackCourseHold,         {"/autopilot/KAP140/locks/rev-hold"},                                                                                                          ModeLock,     1,       0,                    true},
   {kThrottleLever,                   {"/controls/engines/current-engine/throttle"},                                                                              Scaled,       16383,   0,                    true},
   {kMixtureLever,                    {"/controls/engines/current-engine/mixture"},                                                                               Scaled,       16383,   0,                    true},
   {kKeySwitch,                       {"/controls/switches/magnetos", "/controls/switches/starter"},                                                              KeySwitch,    1,       0,                    true},
@@ -89,7 +93,7 @@ constexpr PropertyRow kRows[] = {
   {kHsiGlideslopeFlag,               {"/instrumentation/nav[0]/gs-in-range"},                                                                                    Scaled,       -1,      0,                    false},
   {kHsiGlideslopeValid,              {"/instrumentation/nav[0]/gs-in-range"},                                                                                    Scaled,       1,       0,                    false},
   {kHsiCourse,                       {"/instrumentation/nav[0]/radials/selected-deg"},                                                                           Heading,      1,       0,                    true},
-  {kHsiHeadingBug,                   {"/autopilot/settings/heading-bug-deg"},                                                                                    Heading,      1,       0,                    true},
+  {kHsiHeadingBug,                   {"/autopilot/settings/heading-bug-deg"},                                                                                    Heading,      1,       0,                    true, true},
   {kCom2ActiveFrequency,             {"/instrumentation/comm[1]/frequencies/selected-mhz"},                                                                      ComFrequency, 1,       0,                    true},
   // The KMA 20 audio panel: any position but 0 is on.
   {kAudioCom1,                       {"/instrumentation/kma20/com1"},                                                                                            Switch,       1,       0,                    true},
@@ -108,6 +112,55 @@ constexpr PropertyRow kRows[] = {
   {kVacuumSuction,                   {"/systems/vacuum/suction-inhg"},                                                                                           Scaled,       1,       0,                    false},
   {kFuelFlow,                        {"/engines/engine/fuel-flow-gph"},                                                                                          Scaled,       1,       0,                    false},
   {kPressureAltitude,                {"/instrumentation/altimeter/pressure-alt-ft"},                                                                             Scaled,       1,       0,                    false},
+};
+
+// What each of the KAP 140's modes sets when the panel turns it on or off,
+// as its own buttons do. The link sends what modes turn off before what
+// modes turn on, so a mode that replaces another in one click keeps the
+// heading lock the other let go.
+struct Setting {
+  std::string_view property, value, copied_from = {};
+};
+struct ModeLocks {
+  uint32_t var;
+  std::array<Setting, 8> on, off;  // the first few; the rest empty
+};
+constexpr ModeLocks kModeLocks[] = {
+  // Engaged alone it holds the wings level and the vertical speed at 0.
+  {kAutopilotMaster,
+   {{{"/autopilot/KAP140/locks/roll-axis", "1"}, {"/autopilot/KAP140/locks/pitch-axis", "1"},
+     {"/autopilot/KAP140/settings/target-turn-rate", "0"}, {"/autopilot/KAP140/settings/target-pressure-rate", "0"}}},
+   {{{"/autopilot/KAP140/locks/roll-axis", "0"}, {"/autopilot/KAP140/locks/pitch-axis", "0"},
+     {"/autopilot/KAP140/locks/hdg-hold", "0"}, {"/autopilot/KAP140/locks/nav-hold", "0"},
+     {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"},
+     {"/autopilot/KAP140/locks/alt-hold", "0"}, {"/autopilot/KAP140/locks/gs-hold", "0"}}}},
+  {kAutopilotHeadingHold,
+   {{{"/autopilot/KAP140/locks/hdg-hold", "1"}, {"/autopilot/KAP140/locks/nav-hold", "0"},
+     {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"},
+     {"/autopilot/KAP140/settings/target-intercept-angle", "0"}}},
+   {{{"/autopilot/KAP140/locks/hdg-hold", "0"}, {"/autopilot/KAP140/settings/target-turn-rate", "0"}}}},
+  // NAV, APR and REV turn towards the needle through the heading lock.
+  {kAutopilotNavHold,
+   {{{"/autopilot/KAP140/locks/nav-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+     {"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"}}},
+   {{{"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/hdg-hold", "0"},
+     {"/autopilot/KAP140/settings/target-intercept-angle", "0"}, {"/autopilot/KAP140/settings/target-turn-rate", "0"}}}},
+  {kAutopilotApproachHold,
+   {{{"/autopilot/KAP140/locks/apr-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+     {"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/rev-hold", "0"}}},
+   {{{"/autopilot/KAP140/locks/apr-hold", "0"}, {"/autopilot/KAP140/locks/hdg-hold", "0"},
+     {"/autopilot/KAP140/settings/target-intercept-angle", "0"}, {"/autopilot/KAP140/settings/target-turn-rate", "0"}}}},
+  {kAutopilotBackCourseHold,
+   {{{"/autopilot/KAP140/locks/rev-hold", "1"}, {"/autopilot/KAP140/locks/hdg-hold", "1"},
+     {"/autopilot/KAP140/locks/nav-hold", "0"}, {"/autopilot/KAP140/locks/apr-hold", "0"}}},
+   {{{"/autopilot/KAP140/locks/rev-hold", "0"}, {"/autopilot/KAP140/locks/hdg-hold", "0"},
+     {"/autopilot/KAP140/settings/target-intercept-angle", "0"}, {"/autopilot/KAP140/settings/target-turn-rate", "0"}}}},
+  // ALT holds the static pressure of the moment it is pressed; off, the
+  // vertical speed goes back to 0.
+  {kAutopilotAltitudeHold,
+   {{{"/autopilot/KAP140/locks/alt-hold", "1"}, {"/autopilot/KAP140/locks/pitch-axis", "1"},
+     {"/autopilot/KAP140/settings/target-alt-pressure", "", "/systems/static[0]/pressure-inhg"}}},
+   {{{"/autopilot/KAP140/locks/alt-hold", "0"}, {"/autopilot/KAP140/settings/target-pressure-rate", "0"}}}},
 };
 
 // A property's text as a number: FlightGear prints booleans as words.
@@ -169,14 +222,21 @@ size_t PropertyCount(const PropertyRow& row) {
                                            [](std::string_view p) { return !p.empty(); }));
 }
 
+std::vector<std::string> PropertiesRead(std::span<const PropertyRow> rows) {
+  std::vector<std::string> out;
+  auto add = [&](std::string_view p) {
+    if (!p.empty() && std::find(out.begin(), out.end(), p) == out.end()) out.emplace_back(p);
+  };
+  for (const PropertyRow& row : rows)
+    for (size_t i = 0; i < PropertyCount(row); ++i) add(row.properties[i]);
+  // What a write copies must be at hand when it goes out.
+  for (const ModeLocks& mode : kModeLocks)
+    for (const Setting& s : mode.on) add(s.copied_from);
+  return out;
+}
+
 const std::vector<std::string>& PropertiesRead() {
-  static const std::vector<std::string> properties = [] {
-    std::vector<std::string> out;
-    for (const PropertyRow& row : kRows)
-      for (size_t i = 0; i < PropertyCount(row); ++i)
-        if (std::find(out.begin(), out.end(), row.properties[i]) == out.end()) out.emplace_back(row.properties[i]);
-    return out;
-  }();
+  static const std::vector<std::string> properties = PropertiesRead(kRows);
   return properties;
 }
 
@@ -190,7 +250,7 @@ std::optional<double> ReadRow(const PropertyRow& row, std::span<const std::strin
     if (row.conversion == DmeDistance) return receiving ? std::max(*value, 0.0) : -1.0;
     return receiving ? std::max(*value, 0.0) : 0.0;
   }
-  double v[3] = {};
+  double v[kMostProperties] = {};
   for (size_t i = 0; i < texts.size(); ++i) {
     const auto n = Number(texts[i]);
     if (!n) return std::nullopt;
@@ -223,6 +283,7 @@ std::optional<double> ReadRow(const PropertyRow& row, std::span<const std::strin
       if (v[1] != 0) return 3.0;
       return std::nullopt;  // both shut: the host's selector has no OFF
     case MarkerBeacon: return v[2] != 0 ? 3.0 : v[1] != 0 ? 2.0 : v[0] != 0 ? 1.0 : 0.0;
+    case ModeLock: return v[0] != 0 && std::all_of(v + 1, v + texts.size(), [](double other) { return other == 0; }) ? 1.0 : 0.0;
     case DmeDistance:
     case DmeSpeed: break;
   }
@@ -269,6 +330,14 @@ std::vector<PropertyWrite> WriteRow(const PropertyRow& row, double value) {
       return {{std::string(row.properties[0]), value != 3 ? "1" : "0"},
               {std::string(row.properties[1]), value != 0 ? "1" : "0"}};
     }
+    case ModeLock: {
+      const auto mode = std::find_if(std::begin(kModeLocks), std::end(kModeLocks), [&](const ModeLocks& m) { return m.var == row.var; });
+      if (mode == std::end(kModeLocks)) return one(on ? "1" : "0");
+      std::vector<PropertyWrite> writes;
+      for (const Setting& s : on ? mode->on : mode->off)
+        if (!s.property.empty()) writes.push_back({std::string(s.property), std::string(s.value), std::string(s.copied_from)});
+      return writes;
+    }
     case Below:
     case ToFrom:
     case DmeDistance:
@@ -284,6 +353,7 @@ constexpr std::string_view kConversionNames[] = {
   "switch", "× a + b", "heading", "1 when ≥ a", "1 when < a", "COM MHz ↔ BCD", "NAV MHz ↔ BCD",
   "ADF kHz ↔ BCD", "squawk ↔ BCD", "TO/FROM from flags", "DME NM, -1 without station",
   "DME kt, 0 without station", "magnetos + starter ↔ key", "tank selection ↔ selector", "marker lamps → 1, 2, 3",
+  "KAP 140 mode locks",
 };
 
 }  // namespace
@@ -297,7 +367,7 @@ std::string MappingMarkdown() {
     out << "| " << (v ? v->name : "?") << " | ";
     for (size_t i = 0; i < PropertyCount(row); ++i) out << (i ? "<br>" : "") << "`" << row.properties[i] << "`";
     out << " | " << kConversionNames[static_cast<int>(row.conversion)] << " | " << row.a << " | " << row.b << " | "
-        << (row.writes ? "yes" : "") << " |\n";
+        << (row.seeded ? "yes; made by the panel's value" : row.writes ? "yes" : "") << " |\n";
   }
   out << "\nLeft to the host's own models:\n\n";
   for (const VariableInfo& v : VariableCatalogue())

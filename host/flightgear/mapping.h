@@ -31,25 +31,38 @@ enum class Conversion {
   KeySwitch,     // magnetos (0 off, 1 R, 2 L, 3 both), starter ↔ OFF, R, L, BOTH, START
   FuelSelector,  // left tank selected, right tank selected ↔ LEFT 0, BOTH 1, RIGHT 3
   MarkerBeacon,  // outer, middle, inner lamps → 1, 2, 3
+  ModeLock,      // 1 when the first lock is on and none of the others; writes the KAP 140's locks for the mode
 };
+
+// Properties a row reads, at most.
+inline constexpr size_t kMostProperties = 4;
 
 struct PropertyRow {
   uint32_t var;
-  std::array<std::string_view, 3> properties;  // the first one or more; the rest empty
+  std::array<std::string_view, kMostProperties> properties;  // the first one or more; the rest empty
   Conversion conversion;
   double a = 1, b = 0;  // the conversion's figures
   bool writes = false;  // the panel's changes go back to FlightGear
+  // FlightGear makes the property only when something sets it: the link
+  // writes the panel's value when it connects and finds it empty.
+  bool seeded = false;
 };
 
 struct PropertyWrite {
   std::string property;
   std::string value;
+  // When set, the value is what FlightGear holds at this property when the
+  // write goes out (the pressure the KAP 140 holds from the moment ALT is
+  // pressed), and `value` is ignored.
+  std::string copied_from = {};
   bool operator==(const PropertyWrite&) const = default;
 };
 
 std::span<const PropertyRow> PropertyTable();
-// Every property the table reads, each once, in table order.
-const std::vector<std::string>& PropertiesRead();
+// Every property the rows read, each once, in row order, then those whose
+// values writes copy.
+std::vector<std::string> PropertiesRead(std::span<const PropertyRow> rows);
+const std::vector<std::string>& PropertiesRead();  // of the whole table
 // How many of the row's properties are used.
 size_t PropertyCount(const PropertyRow& row);
 

@@ -5,7 +5,9 @@
 // scenario.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/variables.h"
 
@@ -18,6 +20,15 @@ enum class LinkState {
 };
 
 std::string_view LinkStateName(LinkState state);  // "waiting", "connected", "lost"
+
+// One row of a link's mapping: the variable, the simulator's properties it
+// is read from, and whether the simulator answered them with a value the
+// row can take, in the last values that arrived.
+struct LinkRow {
+  uint32_t var;
+  std::vector<std::string> properties;
+  bool answered;
+};
 
 class LiveLink {
  public:
@@ -32,6 +43,11 @@ class LiveLink {
   // arriving and it has one for it.
   virtual bool Supplies(uint32_t var) const = 0;
   virtual LinkState State() const = 0;
+  // The simulator as a person names it.
+  virtual std::string_view Name() const { return "live simulator"; }
+  // Every variable the link maps, row by row; `answered` is false for all
+  // until values arrive.
+  virtual std::vector<LinkRow> Rows() const { return {}; }
 };
 
 }  // namespace vantor

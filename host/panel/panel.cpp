@@ -117,8 +117,16 @@ const Panel::Supplier Panel::kSuppliers[] = {
 };
 
 void Panel::Supply(Source first, Source last) {
-  for (const Supplier& s : kSuppliers)
-    if (s.source >= first && s.source <= last && s.in_force(*this)) s.write(*this);
+  for (const Supplier& s : kSuppliers) {
+    if (s.source < first || s.source > last || !s.in_force(*this)) continue;
+    // What a later source owns, this one does not write at all.
+    std::set<uint32_t> owned_later;
+    for (const VariableInfo& v : VariableCatalogue())
+      if (Owner(v.id) > s.source) owned_later.insert(v.id);
+    vars_.Hold(std::move(owned_later));
+    s.write(*this);
+  }
+  vars_.Hold({});
 }
 
 Source Panel::Owner(uint32_t var) const {

@@ -50,6 +50,33 @@ json ScenarioJson(const Panel& panel) {
           {"speed", panel.speed()}};
 }
 
+// Who moves the variable now, as the inspector says it.
+std::string DrivenBy(const Panel& panel, uint32_t var) {
+  const Source owner = panel.Owner(var);
+  if (owner == Source::Link && panel.link()) return std::string(panel.link()->Name());
+  return std::string(SourceName(owner));
+}
+
+// The link's rows as the badge lists them: fed, not answered (the
+// simulator owns the variable and says nothing), and left to the host.
+json LinkJson(const Panel& panel, const LiveLink& link) {
+  json fed = json::array(), not_answered = json::array(), host = json::array();
+  std::set<uint32_t> linked;
+  for (const LinkRow& row : link.Rows()) {
+    const VariableInfo* v = FindVariable(row.var);
+    if (!v || panel.Owner(row.var) != Source::Link) continue;
+    linked.insert(row.var);
+    (row.answered ? fed : not_answered).push_back({{"variable", v->name}, {"properties", row.properties}});
+  }
+  for (const VariableInfo& v : VariableCatalogue())
+    if (!linked.count(v.id)) host.push_back({{"variable", v.name}, {"driven_by", DrivenBy(panel, v.id)}});
+  return {{"name", link.Name()},
+          {"state", LinkStateName(link.State())},
+          {"fed", fed},
+          {"not_answered", not_answered},
+          {"host", host}};
+}
+
 }  // namespace
 
 double PixelsPerMillimetre(const PanelWindow& window) {
@@ -103,6 +130,7 @@ json StateJson(Panel& panel, double dpi) {
                          {"low", r.low},
                          {"high", r.high},
                          {"changed_by", ChangedBy(v)},
+                         {"driven_by", DrivenBy(panel, v.id)},
                          {"scenario", scripted.count(v.id) != 0},
                          {"value", Number(panel.vars().Get(v.id))}});
   }
@@ -115,7 +143,7 @@ json StateJson(Panel& panel, double dpi) {
                         {"failed", panel.failures().Active(f.key)},
                         {"active", effective.Active(f.key)},
                         {"power", SetByPower(f.key)}});
-  return {{"panel", panel.config().path},
+  json state = {{"panel", panel.config().path},
           {"dpi", dpi},
           {"layout_version", panel.layout_version()},
           {"windows", windows},
@@ -123,6 +151,8 @@ json StateJson(Panel& panel, double dpi) {
           {"failures", failures},
           {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
           {"scenario", ScenarioJson(panel)}};
+  if (const LiveLink* link = panel.link()) state["link"] = LinkJson(panel, *link);
+  return state;
 }
 
 json LayoutJson(const Panel& panel) {

@@ -5,6 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import net from 'node:net';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -429,4 +430,62 @@ test('the page says when the server is gone and reloads when it is back', async 
   await until('the state of the new server', async () => page.isDisabled('#play'));
   assert.match(await page.textContent('#scenario-name'), /No scenario/);
   await until('the main panel picture', async () => Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames')) > 0);
+});
+
+// A stand-in for FlightGear's property server: `get` answers "0" for every
+// property but the ones named empty, `set` keeps what it is given (the
+// link's batch marker among them).
+function fakeFlightGear(empty) {
+  const values = new Map();
+  const server = net.createServer((socket) => {
+    let input = '';
+    socket.on('data', (chunk) => {
+      input += chunk;
+      let nl;
+      while ((nl = input.indexOf('\n')) >= 0) {
+        const line = input.slice(0, nl).replace(/\r$/, '');
+        input = input.slice(nl + 1);
+        const [command, property, ...rest] = line.split(' ');
+        if (command === 'set') values.set(property, rest.join(' '));
+        if (command === 'get') socket.write(`${values.get(property) ?? (empty.includes(property) ? '' : '0')}\r\n`);
+      }
+    });
+    socket.on('error', () => {});
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// After the server swap above: one linked to a FlightGear that does not
+// answer one row. The badge counts what is not fed and lists it with its
+// property; the inspector says FlightGear drives what it feeds.
+test('the FlightGear badge lists the rows FlightGear does not answer', async () => {
+  const nowhere = '/engines/engine/rpm-nowhere';
+  const flightgear = await fakeFlightGear([nowhere]);
+  try {
+    const port = new URL(base).port;
+    await stopServer();
+    base = await startServer(port, ['--flightgear', String(flightgear.address().port), '--flightgear-property', `ENGINE_RPM=${nowhere}`]);
+    await until('the badge to say connected', async () => (await page.textContent('#simulator'))?.includes('connected'), 20000);
+    const state = await until('FlightGear not to answer', async () => {
+      const s = await api('api/state');
+      return s.link.not_answered.length > 0 && s;
+    });
+    assert.deepEqual(state.link.not_answered.find((r) => r.variable === 'ENGINE_RPM'), { variable: 'ENGINE_RPM', properties: [nowhere] });
+    await until('the badge to count what is not fed', async () =>
+      Number(await page.getAttribute('#simulator', 'data-unfed')) === state.link.not_answered.length);
+    assert.equal(await page.isVisible('#link-rows'), false);
+    await page.click('#simulator');
+    await until('the list to open', async () => page.isVisible('#link-rows'));
+    await until('the list to name the row', async () => (await page.textContent('#link-not-answered')).includes(nowhere));
+    assert.match(await page.textContent('#link-not-answered'), /ENGINE_RPM asks \/engines\/engine\/rpm-nowhere: no answer/);
+    assert.match(await page.textContent('#link-host'), /FUEL_PUMP/);
+    const driver = (name) => page.getAttribute(`#variables tr[data-name="${name}"]`, 'data-driven-by');
+    await until('the inspector to say FlightGear drives the rpm', async () => (await driver('ENGINE_RPM')) === 'FlightGear');
+    assert.notEqual(await driver('FUEL_PUMP'), 'FlightGear');
+    assert.match(await page.getAttribute('#variables tr[data-name="ENGINE_RPM"] th', 'title'), /driven now by FlightGear/);
+    await page.click('#simulator');
+    assert.equal(await page.isVisible('#link-rows'), false);
+  } finally {
+    flightgear.close();
+  }
 });
