@@ -21,11 +21,13 @@
 #include <map>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "flightgear/mapping.h"
 #include "model/catalogue.h"
 
 namespace {
@@ -546,7 +548,19 @@ std::vector<Comparison> Comparisons() {
       Scaled("BUS_VOLTAGE", "/systems/electrical/volts", 0.5, 0, 0.3),
       Scaled("VACUUM_SUCTION", "/systems/vacuum/suction-inhg", 1, 0, 0.05),
       Scaled("FUEL_FLOW", "/engines/engine/fuel-flow-gph", 1, 0, 0.3),
+      Scaled("PRESSURE_ALTITUDE", "/instrumentation/altimeter/pressure-alt-ft", 1, 0, 1),
   };
+}
+
+// A row added to the mapping is flown too: the table above names every one.
+TEST(FlightGearComparisons, NameEveryRowOfTheMapping) {
+  std::set<std::string> compared;
+  for (const Comparison& c : Comparisons()) compared.insert(c.variable);
+  for (const vantor::flightgear::PropertyRow& row : vantor::flightgear::PropertyTable()) {
+    const vantor::VariableInfo* info = vantor::FindVariable(row.var);
+    ASSERT_NE(info, nullptr) << "mapping row for unknown variable " << row.var;
+    EXPECT_TRUE(compared.contains(std::string(info->name))) << info->name << " (" << row.properties[0] << ") is never compared";
+  }
 }
 
 double Distance(double a, double b, bool angle) { return angle ? std::abs(std::remainder(a - b, 360.0)) : std::abs(a - b); }
