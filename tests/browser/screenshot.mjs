@@ -55,6 +55,10 @@ try {
   await page.goto(base);
   for (const power of ['BATTERY_SWITCH', 'AVIONICS_MASTER']) await post('api/variable', { variable: power, value: 1 });
   for (const id of [RADIO_STACK, DME]) await post('api/window', { window: id, visible: true });
+  // The DME switched on, as a pilot would: its switch clicked.
+  const map = await (await fetch(new URL(`api/windows/${DME}/hitmap`, base))).json();
+  const on = map.areas.find((a) => a.gauge === 'RadioDME' && a.cursor === 1);
+  await post('api/click', { window: DME, x: on.x + (on.w >> 1), y: on.y + (on.h >> 1) });
   await post('api/scenario', { action: 'seek', value: 150 });
   const frames = (id) => page.getAttribute(`article.window[data-id="${id}"]`, 'data-frames').then(Number);
   for (const id of [MAIN, RADIO_STACK, DME]) await until(`window ${id} drawn`, async () => (await frames(id)) > 0);
