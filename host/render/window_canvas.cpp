@@ -1,5 +1,7 @@
 #include "render/window_canvas.h"
 
+#include "render/pixel_changes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -149,27 +151,6 @@ void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t
                 sizeof(uint32_t) * area.width);
 }
 
-// The smallest rectangle of `area` where the surface differs from the
-// pixels CopyPixels took there; empty when none does.
-Rect Differing(const std::vector<uint32_t>& before, cairo_surface_t* surface, const Rect& area) {
-  cairo_surface_flush(surface);
-  int x0 = area.width, x1 = -1, y0 = area.height, y1 = -1;
-  for (int y = 0; y < area.height; ++y) {
-    const uint32_t* now = Row(surface, area.y + y) + area.x;
-    const uint32_t* was = &before[static_cast<size_t>(y) * area.width];
-    if (std::memcmp(now, was, sizeof(uint32_t) * area.width) == 0) continue;
-    int first = 0, last = area.width - 1;
-    while (now[first] == was[first]) ++first;
-    while (now[last] == was[last]) --last;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < x0) return {};
-  return {area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 }  // namespace
 
 WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer)
@@ -292,7 +273,7 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
     }
     CopyPixels(surface_.get(), area, before);
     Composite(area);
-    if (const Rect c = Differing(before, surface_.get(), area); !c.empty()) changed_.push_back(c);
+    AddDifferingRects(before, surface_.get(), area, changed_);
   }
   cairo_surface_flush(surface_.get());
   last_options_ = options;

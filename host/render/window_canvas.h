@@ -60,8 +60,9 @@ class WindowCanvas {
   // and when the options differ from the last frame's.
   std::vector<Rect> Render(const RenderOptions& options, bool full = false);
   // After a Render: within the rectangles it composed again, the smallest
-  // rectangle each whose pixels differ from the picture before it, so that
-  // a gauge redrawn the same changes nothing. The whole window after a
+  // rectangles that hold the pixels that differ from the picture before it
+  // (see AddDifferingRects), so that a gauge redrawn the same changes
+  // nothing. The whole window after a
   // Render that made the picture afresh (the first, or after a Release).
   const std::vector<Rect>& changed_pixels() const { return changed_; }
 
