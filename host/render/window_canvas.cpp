@@ -16,6 +16,9 @@ SurfacePtr NewSurface(int width, int height) {
   return NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0));
 }
 
+// The most pixels a frame's scratch copy keeps between frames (1 MiB).
+constexpr size_t kKeptScratchPixels = 256 * 1024;
+
 // Adds a rectangle to a list of disjoint ones, joining it with any it
 // touches so no area is sent twice.
 void AddDirty(std::vector<Rect>& dirty, Rect rect) {
@@ -153,10 +156,11 @@ void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t
 
 }  // namespace
 
-WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer)
+WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer, double window_scale)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()) {}
+      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()),
+      window_scale_(window_scale) {}
 
 void WindowCanvas::SetBackground(const Image& picture) {
   background_picture_ = std::make_shared<const Image>(picture);
@@ -264,7 +268,9 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
   // The picture is kept flattened: what did not change is already right,
   // so even a full frame composes only the changed rectangles again.
   changed_.clear();
-  std::vector<uint32_t> before;
+  // The pixels before, in a buffer kept from frame to frame: a fresh one
+  // would be new pages from the system each frame, zeroed and faulted in.
+  thread_local std::vector<uint32_t> before;
   for (const Rect& area : dirty) {
     if (fresh) {
       Composite(area);
@@ -275,6 +281,8 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
     Composite(area);
     AddDifferingRects(before, surface_.get(), area, changed_);
   }
+  // A change of light compares whole windows: that much is not kept.
+  if (before.capacity() > kKeptScratchPixels) before = {};
   cairo_surface_flush(surface_.get());
   last_options_ = options;
   everything_stale_ = false;
@@ -283,7 +291,8 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
 
 Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   p.stale = false;
-  if (!p.picture) p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height);
+  if (!p.picture)
+    p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height, window_scale_);
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
   const Rect changed = p.picture->Update(own);
