@@ -962,42 +962,47 @@ TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
 // of them changed while another light was shown, coming back to that
 // light draws it afresh.
 TEST(RenderKeptPicture, AStillPictureKeptForALightIsDroppedWhenItsElementsChanged) {
-  TestModule secondary("Vantor3");
-  Element top = Picture(277, 60, 10, 0);
-  Element* middle_children[] = {&top, nullptr};
-  Element middle = Picture(276, 10, 10, 0, middle_children);
-  Element* base_children[] = {&middle, nullptr};
-  Element base = Picture(288, 0, 0, drawflags::kBlackTransparent, base_children);
-  Fixture fixture(secondary, &base);
-  auto gauge = fixture.Updated();
-  auto renderer = std::make_shared<GaugeRenderer>();
-  GaugePicture kept(renderer, gauge.get(), gauge->width(), gauge->height());
-  const RenderOptions day{}, night{.night = true};
-  kept.Update(day);
-  // The middle picture moves: the base alone is the still picture, by day
-  // and then at night.
-  for (const RenderOptions& light : {day, night, day, night}) {
-    middle.draw_flags ^= drawflags::kHidden;
-    secondary.Update(*gauge);
-    kept.Update(light);
-    kept.Update(light);
-  }
-  const struct {
-    const char* what;
-    Element* changed;  // null: nothing changes at night
-  } cases[] = {{"nothing changed", nullptr}, {"the base hidden at night", &base}, {"the base shown at night", &base}};
-  for (const auto& c : cases) {
-    if (c.changed) {
-      c.changed->draw_flags ^= drawflags::kHidden;
-      secondary.Update(*gauge);
-      kept.Update(night);
+  // Kept as the still picture of the base under a middle picture that
+  // moves, or as the whole picture when nothing has moved.
+  for (bool middle_moves : {true, false}) {
+    const char* kind = middle_moves ? "the middle moves" : "nothing moves";
+    TestModule secondary("Vantor3");
+    Element top = Picture(277, 60, 10, 0);
+    Element* middle_children[] = {&top, nullptr};
+    Element middle = Picture(276, 10, 10, 0, middle_children);
+    Element* base_children[] = {&middle, nullptr};
+    Element base = Picture(288, 0, 0, drawflags::kBlackTransparent, base_children);
+    Fixture fixture(secondary, &base);
+    auto gauge = fixture.Updated();
+    auto renderer = std::make_shared<GaugeRenderer>();
+    GaugePicture kept(renderer, gauge.get(), gauge->width(), gauge->height());
+    const RenderOptions day{}, night{.night = true};
+    kept.Update(day);
+    for (const RenderOptions& light : {day, night, day, night}) {
+      if (middle_moves) {
+        middle.draw_flags ^= drawflags::kHidden;
+        secondary.Update(*gauge);
+      }
+      kept.Update(light);
+      kept.Update(light);
     }
-    EXPECT_FALSE(kept.Update(day).empty()) << c.what;
-    SurfacePtr fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), day);
-    EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << c.what << ": back by day";
-    kept.Update(night);
-    fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), night);
-    EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << c.what << ": back at night";
+    const struct {
+      const char* what;
+      Element* changed;  // null: nothing changes at night
+    } cases[] = {{"nothing changed", nullptr}, {"the base hidden at night", &base}, {"the base shown at night", &base}};
+    for (const auto& c : cases) {
+      if (c.changed) {
+        c.changed->draw_flags ^= drawflags::kHidden;
+        secondary.Update(*gauge);
+        kept.Update(night);
+      }
+      EXPECT_FALSE(kept.Update(day).empty()) << kind << ", " << c.what;
+      SurfacePtr fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), day);
+      EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << kind << ", " << c.what << ": back by day";
+      kept.Update(night);
+      fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), night);
+      EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << kind << ", " << c.what << ": back at night";
+    }
   }
 }
 

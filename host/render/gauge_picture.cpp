@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vantor {
 namespace {
@@ -88,7 +89,8 @@ Rect GaugePicture::Update(const RenderOptions& options) {
       for (const ElementState& state : now) turn_reach_.push_back(Reach(state));
       DrawStill();
     }
-    Redraw(whole);
+    // A picture kept whole is already what this light shows.
+    if (!restored || first_moving_ < now.size()) Redraw(whole);
     opaque_ = Opaque(picture_.get(), whole);
     return whole;
   }
@@ -133,9 +135,14 @@ double GaugePicture::Reach(const ElementState& state) {
 
 bool GaugePicture::Restore(const RenderOptions& options) {
   // The still picture shown till now is kept for when its light comes back.
-  if (still_) {
+  // A gauge none of whose elements has moved (a placard, a dark lamp) is
+  // its own still picture: the picture itself is kept, and a new one drawn.
+  const bool all_still = first_moving_ == shown_.size();
+  if (still_ || all_still) {
+    SurfacePtr still = all_still ? std::exchange(picture_, NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_))
+                                 : std::move(still_);
     std::erase_if(kept_, [&](const Kept& k) { return k.options == options_; });
-    kept_.push_back({options_, std::move(still_), first_moving_,
+    kept_.push_back({options_, std::move(still), first_moving_,
                      {shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(first_moving_)},
                      std::move(placed_)});
     placed_ = {};
@@ -149,7 +156,8 @@ bool GaugePicture::Restore(const RenderOptions& options) {
   if (now.size() != shown_.size()) return false;
   for (size_t i = 0; i < k.first_moving; ++i)
     if (MovedVisibly(i, k.still_states[i], now[i])) return false;
-  still_ = std::move(k.still);
+  if (k.first_moving == now.size()) picture_ = std::move(k.still);
+  else still_ = std::move(k.still);
   first_moving_ = k.first_moving;
   placed_ = std::move(k.placed);
   // The still elements as the kept picture shows them, so that their

@@ -12,7 +12,8 @@
 // A change of light (or of highlights) draws the picture again in the new
 // light; the still picture of the light before is kept, with the
 // resampled pieces above it, so that going back to that light redraws
-// only the elements that move, over the kept still picture.
+// only the elements that move, over the kept still picture (a picture
+// nothing of which has moved is kept whole, and shown again as it is).
 #pragma once
 
 #include <cairo.h>
@@ -72,7 +73,8 @@ class GaugePicture {
   std::vector<double> turn_reach_;   // Reach of each element
   double visible_move_;              // in picture pixels
   PlacedPictures placed_;
-  // Still pictures of other options (lights), the most recent last.
+  // Still pictures of other options (lights), the most recent last; the
+  // whole picture where no element has moved.
   struct Kept {
     RenderOptions options;
     SurfacePtr still;
