@@ -10,9 +10,10 @@ namespace {
 
 // The smallest move, in picture (or window) pixels, that anyone could see.
 constexpr double kVisibleMove = 0.25;
-// Lights (day, night, night with the panel lights) whose still pictures
-// are kept besides the one shown.
-constexpr size_t kKeptStills = 2;
+// Lights whose still pictures are kept besides the one shown: the light
+// before, so that switching a light on and off again costs little. Every
+// other light kept would hold another copy of most gauges' pictures.
+constexpr size_t kKeptStills = 1;
 // How far past an element's box its resampled pixels reach, in picture
 // pixels: an averaging filter blends a pixel or two beyond.
 constexpr int kBlur = 2;
