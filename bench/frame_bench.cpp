@@ -4,9 +4,11 @@
 //                     default flight at each frame, so every gauge whose
 //                     reading depends on the aircraft changes; every
 //                     window is drawn and composited where it changed
-//   full redraw       a change of lighting: every gauge's picture, its
-//                     still layer included, drawn afresh, every window
-//                     composited whole
+//   full redraw       a change of lighting back to the light shown
+//                     before: every gauge's picture drawn again in it,
+//                     from what the gauge kept of that light (its still
+//                     layer, or its whole picture if nothing in it moved),
+//                     every window composited whole
 //   incremental frame a few variables moved, only their gauges redrawn,
 //                     every window composited where it changed
 //   update            the same variables moved, every gauge's elements

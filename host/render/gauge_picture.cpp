@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace vantor {
@@ -135,6 +136,12 @@ double GaugePicture::Reach(const ElementState& state) {
 }
 
 bool GaugePicture::Restore(const RenderOptions& options) {
+  std::optional<Kept> wanted;
+  if (auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.options == options; });
+      it != kept_.end()) {
+    wanted = std::move(*it);
+    kept_.erase(it);
+  }
   // The still picture shown till now is kept for when its light comes back.
   // A gauge none of whose elements has moved (a placard, a dark lamp) is
   // its own still picture: the picture itself is kept, and a new one drawn.
@@ -149,10 +156,8 @@ bool GaugePicture::Restore(const RenderOptions& options) {
     placed_ = {};
     if (kept_.size() > kKeptStills) kept_.erase(kept_.begin());
   }
-  const auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.options == options; });
-  if (kept == kept_.end()) return false;
-  Kept k = std::move(*kept);
-  kept_.erase(kept);
+  if (!wanted) return false;
+  Kept k = std::move(*wanted);
   const std::vector<ElementState>& now = gauge_->elements();
   if (now.size() != shown_.size()) return false;
   for (size_t i = 0; i < k.first_moving; ++i)
