@@ -4,7 +4,10 @@
 //                     default flight at each frame, so every gauge whose
 //                     reading depends on the aircraft changes; every
 //                     window is drawn and composited where it changed
-//   full redraw       a change of lighting back to the light shown
+//   full redraw       a change to a light not shown just before: every
+//                     gauge's picture, its still layer included, drawn
+//                     afresh, every window composited whole
+//   light back        a change of lighting back to the light shown
 //                     before: every gauge's picture drawn again in it,
 //                     from what the gauge kept of that light (its still
 //                     layer, or its whole picture if nothing in it moved),
@@ -141,18 +144,38 @@ void BM_FullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 
+// A change of lighting, a frame drawn in it, every window composited whole.
+void DrawInLight(Panel& panel, PanelDrawing& drawing, bool night, bool panel_lights) {
+  panel.night = night;
+  // By day the panel lights change nothing to the eye, but a change of
+  // options draws every gauge again.
+  panel.SetPanelLights(panel_lights);
+  panel.Update(true);
+  for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+}
+
 void BM_FullRedraw(benchmark::State& state) {
   auto [panel, drawing] = TheTestPanel();
+  // Three lights in turn: a gauge keeps only the light before, so each
+  // change is to one it does not have.
+  static constexpr struct {
+    bool night, panel_lights;
+  } kLights[] = {{false, true}, {true, false}, {false, false}};
+  int next = 0;
   for (auto _ : state) {
-    // By day the panel lights change nothing to the eye, but a change of
-    // options draws every gauge again.
-    panel.SetPanelLights(!panel.panel_lights());
-    panel.Update(true);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+    DrawInLight(panel, drawing, kLights[next].night, kLights[next].panel_lights);
+    next = (next + 1) % 3;
   }
-  panel.SetPanelLights(false);
+  DrawInLight(panel, drawing, false, false);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_LightBack(benchmark::State& state) {
+  auto [panel, drawing] = TheTestPanel();
+  for (auto _ : state) DrawInLight(panel, drawing, false, !panel.panel_lights());
+  DrawInLight(panel, drawing, false, false);
+}
+BENCHMARK(BM_LightBack)->Unit(benchmark::kMillisecond);
 
 // The engine speeds up a little, differently at each step: the tachometer
 // and the oil needles move, and the gauges are updated.
@@ -387,6 +410,7 @@ int main(int argc, char** argv) {
   auto figure = [&](const char* name) { return reporter.seconds[name]; };
   const double copy = figure("BM_MemcpyFramebuffer"), full = figure("BM_FullFrame");
   const double incremental = figure("BM_IncrementalFrame"), redraw = figure("BM_FullRedraw");
+  const double light_back = figure("BM_LightBack");
   const double fourfold = figure("BM_FourfoldPanelFrame");
   const double gauges_changed = reporter.counters["BM_FullFrame/gauges_changed"];
   const double gauges = reporter.counters["BM_FullFrame/gauges"];
@@ -396,11 +420,13 @@ int main(int argc, char** argv) {
       {"framebuffer_kib", FramebufferBytes(TheTestPanel().panel) / 1024},
       {"full_over_memcpy", ratio(full, copy)},
       {"full_redraw_over_memcpy", ratio(redraw, copy)},
+      {"light_back_over_memcpy", ratio(light_back, copy)},
       {"redraw_over_incremental", ratio(redraw, incremental)},
       {"full_frame_gauges_changed", gauges_changed},
       {"gauges", gauges},
       {"full_frame_ms", full * 1e3},
       {"full_redraw_ms", redraw * 1e3},
+      {"light_back_ms", light_back * 1e3},
       {"incremental_frame_ms", incremental * 1e3},
       {"x4_frame_ms", fourfold * 1e3},
       {"x4_rate_hz", ratio(1, fourfold)},
