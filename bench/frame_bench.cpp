@@ -1,19 +1,34 @@
-// What one frame of the default panel costs, against copying the same
-// pixels once with memcpy:
-//   full frame        every gauge updated, every window composited whole
-//   full redraw       the same, with every gauge's picture drawn afresh
-//                     (what a change of lighting costs)
-//   incremental frame a few variables moved, only their gauges redrawn
-//                     and the open windows composited where they changed
+// What one frame of the default panel costs, with every window open,
+// against copying all the windows' pixels once with memcpy:
+//   full frame        the aircraft jumps between two moments of the
+//                     default flight at each frame, so every gauge whose
+//                     reading depends on the aircraft changes; every
+//                     window is drawn and composited where it changed
+//   full redraw       a change to a light not shown just before: every
+//                     gauge's picture, its still layer included, drawn
+//                     afresh, every window composited whole
+//   light back        a change of lighting back to the light shown
+//                     before: every gauge's picture drawn again in it,
+//                     from what the gauge kept of that light (its still
+//                     layer, or its whole picture if nothing in it moved),
+//                     every window composited whole
+//   incremental frame a few variables moved, only their gauges redrawn,
+//                     every window composited where it changed
 //   update            the same variables moved, every gauge's elements
 //                     brought up to date, nothing drawn
 //   4x panel frame    the default panel four times over (32 windows, 180
 //                     gauges, all open) flying the default flight: time
-//                     passes, every gauge updated, every window drawn
+//                     passes, every gauge updated, every window drawn, and
+//                     what changed encoded as the viewer sends it
 // and, through the viewer's own HTTP server and event stream:
 //   click to pixels   a lever dragged to and fro: from the request sent to
 //                     the frame that shows it arriving, median and 95th
 //                     percentile
+//   lighting to frame every window open and streamed, night switched on
+//                     and off: from the request sent to the main window's
+//                     first frame in the new light
+// A sample that never arrives fails the run: a percentile of the samples
+// that did would flatter it.
 // Drawing figures are CPU time (the machine may be shared), the click path
 // wall-clock time. The last line is one JSON object naming every figure;
 // scripts/bench.sh adds what is measured on `vantor-panel serve` from
@@ -27,6 +42,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -37,6 +53,7 @@
 #include "app/session.h"
 #include "config/panel_config.h"
 #include "render/panel_drawing.h"
+#include "viewer/picture.h"
 #include "viewer/server.h"
 #include "vocabulary.h"
 
@@ -67,6 +84,7 @@ struct DrawnPanel {
 DrawnPanel TheTestPanel() {
   static std::unique_ptr<Panel> panel = [] {
     auto p = vantor::OpenSession({"", VANTOR_MODULE_DIR, ""});
+    for (const auto& w : p->windows()) p->OpenPanelWindow(w.config->id);
     p->Seek(200);  // cruise: every instrument alive
     return p;
   }();
@@ -93,27 +111,71 @@ void BM_MemcpyFramebuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFramebuffer);
 
+// Every variable as it stands at a moment of the default flight.
+std::map<uint32_t, double> FlightMoment(Panel& panel, double seconds) {
+  panel.Seek(seconds);
+  return panel.vars().values();
+}
+
+int GaugesChanged(const Panel& panel) {
+  int changed = 0;
+  for (const auto& w : panel.windows())
+    for (const auto& g : w.gauges) changed += g.instance->changed() ? 1 : 0;
+  return changed;
+}
+
 void BM_FullFrame(benchmark::State& state) {
   auto [panel, drawing] = TheTestPanel();
+  // Engine starting on the ground, and cruising: every needle, lamp and
+  // reading that the aircraft drives stands elsewhere at the other.
+  const std::map<uint32_t, double> moments[2] = {FlightMoment(panel, 20), FlightMoment(panel, 200)};
+  int frame = 0;
+  double changed = 0;
   for (auto _ : state) {
+    for (const auto& [id, value] : moments[++frame % 2]) panel.vars().Set(id, value);
     panel.Update(true);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+    changed += GaugesChanged(panel);
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
   }
+  int gauges = 0;
+  for (const auto& w : panel.windows()) gauges += int(w.gauges.size());
+  state.counters["gauges"] = gauges;
+  state.counters["gauges_changed"] = changed / double(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 
+// A change of lighting, a frame drawn in it, every window composited whole.
+void DrawInLight(Panel& panel, PanelDrawing& drawing, bool night, bool panel_lights) {
+  panel.night = night;
+  // By day the panel lights change nothing to the eye, but a change of
+  // options draws every gauge again.
+  panel.SetPanelLights(panel_lights);
+  panel.Update(true);
+  for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+}
+
 void BM_FullRedraw(benchmark::State& state) {
   auto [panel, drawing] = TheTestPanel();
+  // Three lights in turn: a gauge keeps only the light before, so each
+  // change is to one it does not have.
+  static constexpr struct {
+    bool night, panel_lights;
+  } kLights[] = {{false, true}, {true, false}, {false, false}};
+  int next = 0;
   for (auto _ : state) {
-    // By day the panel lights change nothing to the eye, but a change of
-    // options draws every gauge again.
-    panel.SetPanelLights(!panel.panel_lights());
-    panel.Update(true);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+    DrawInLight(panel, drawing, kLights[next].night, kLights[next].panel_lights);
+    next = (next + 1) % 3;
   }
-  panel.SetPanelLights(false);
+  DrawInLight(panel, drawing, false, false);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_LightBack(benchmark::State& state) {
+  auto [panel, drawing] = TheTestPanel();
+  for (auto _ : state) DrawInLight(panel, drawing, false, !panel.panel_lights());
+  DrawInLight(panel, drawing, false, false);
+}
+BENCHMARK(BM_LightBack)->Unit(benchmark::kMillisecond);
 
 // The engine speeds up a little, differently at each step: the tachometer
 // and the oil needles move, and the gauges are updated.
@@ -128,8 +190,7 @@ void BM_IncrementalFrame(benchmark::State& state) {
   double step = 0;
   for (auto _ : state) {
     MoveEngineNeedles(panel, ++step);
-    for (const auto& w : panel.windows())
-      if (w.visible) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
+    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
   }
 }
 BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
@@ -170,10 +231,18 @@ void BM_FourfoldPanelFrame(benchmark::State& state) {
   for (auto _ : state) {
     panel.Advance(1.0 / 30);
     panel.Update();
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
+    for (const auto& w : panel.windows()) {
+      drawing.Render(w.config->id, false);
+      // What changed goes out as the viewer sends it: PNG, then base64.
+      const vantor::WindowCanvas& canvas = drawing.Canvas(w.config->id);
+      for (const vantor::Rect& r : canvas.changed_pixels())
+        benchmark::DoNotOptimize(vantor::viewer::Base64(vantor::viewer::EncodePng(canvas.surface(), r)));
+    }
   }
 }
 BENCHMARK(BM_FourfoldPanelFrame)->Unit(benchmark::kMillisecond);
+
+constexpr std::chrono::seconds kFrameTimeout{5};
 
 // Reads an event stream as a browser would, counting its bytes and noting
 // when each frame of a window arrives.
@@ -208,10 +277,21 @@ class StreamWatch {
     std::lock_guard lock(mutex_);
     return frames_;
   }
-  // Waits for a frame of the window after the `seen`th; false after 2 s.
+  // Waits for a frame of the window after the `seen`th; false after
+  // kFrameTimeout.
   bool WaitPast(int seen) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(2), [&] { return frames_ > seen; });
+    return changed_.wait_for(lock, kFrameTimeout, [&] { return frames_ > seen; });
+  }
+  // Waits until the stream has carried nothing for 100 ms, or for
+  // kFrameTimeout if it never stops.
+  void WaitQuiet() {
+    std::unique_lock lock(mutex_);
+    const auto give_up = Clock::now() + kFrameTimeout;
+    for (size_t before = bytes_ + 1; before != bytes_ && Clock::now() < give_up;) {
+      before = bytes_;
+      changed_.wait_for(lock, std::chrono::milliseconds(100));
+    }
   }
 
  private:
@@ -227,13 +307,33 @@ class StreamWatch {
 };
 
 double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
+// Times `samples` changes, each from its request to the next frame of the
+// watched window; a change whose frame never comes ends the run.
+std::vector<double> TimeToFrame(StreamWatch& watch, int samples, const char* what,
+                                const std::function<void(int)>& change) {
+  std::vector<double> ms;
+  for (int i = 0; i < samples; ++i) {
+    watch.WaitQuiet();  // the frames of the last change are out
+    const int seen = watch.frames();
+    const auto start = Clock::now();
+    change(i);
+    if (!watch.WaitPast(seen)) {
+      std::cerr << "frame_bench: no frame " << kFrameTimeout.count() << " s after " << what << " " << i + 1 << " of "
+                << samples << "\n";
+      std::exit(1);
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return ms;
+}
+
 struct ViewerFigures {
   double click_median_ms = 0, click_p95_ms = 0;
+  double lighting_median_ms = 0, lighting_p95_ms = 0;
 };
 
 // The viewer measured from outside, as a browser uses it.
@@ -246,7 +346,11 @@ ViewerFigures MeasureViewer() {
   const int port = server.Start();
   httplib::Client client("127.0.0.1", port);
   auto post = [&](const std::string& path, const nlohmann::json& body) {
-    return client.Post(path, body.dump(), "application/json");
+    const auto answer = client.Post(path, body.dump(), "application/json");
+    if (!answer || answer->status != 200) {
+      std::cerr << "frame_bench: POST " << path << " " << body.dump() << " failed\n";
+      std::exit(1);
+    }
   };
   {
     // The throttle, held and dragged to and fro, the aircraft parked.
@@ -260,18 +364,23 @@ ViewerFigures MeasureViewer() {
       }
     StreamWatch watch(port, 0);
     watch.WaitPast(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     post("/api/click", {{"window", 0}, {"x", x}, {"y", y}, {"action", "click"}});
-    std::vector<double> ms;
-    for (int i = 0; i < 60; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the frames of the last drag are out
-      const int seen = watch.frames();
-      const auto start = Clock::now();
+    const auto ms = TimeToFrame(watch, 60, "drag", [&](int i) {
       post("/api/click", {{"window", 0}, {"x", x}, {"y", y + (i % 2 ? 30 : -30)}, {"action", "drag"}});
-      if (watch.WaitPast(seen)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    });
     figures.click_median_ms = Percentile(ms, 0.5);
     figures.click_p95_ms = Percentile(ms, 0.95);
+  }
+  {
+    // Every window open and streamed; night comes and goes.
+    const auto state = nlohmann::json::parse(client.Get("/api/state")->body);
+    for (const auto& w : state["windows"]) post("/api/window", {{"window", w["id"]}, {"visible", true}});
+    StreamWatch watch(port, 0);
+    watch.WaitPast(0);
+    const auto ms = TimeToFrame(watch, 20, "a change of lighting",
+                                [&](int i) { post("/api/lighting", {{"night", i % 2 == 0}}); });
+    figures.lighting_median_ms = Percentile(ms, 0.5);
+    figures.lighting_p95_ms = Percentile(ms, 0.95);
   }
   server.Stop();
   return figures;
@@ -281,10 +390,13 @@ ViewerFigures MeasureViewer() {
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
+  std::map<std::string, double> counters;  // "benchmark/counter"
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
         seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
+        for (const auto& [name, counter] : r.counters) counters[r.benchmark_name() + "/" + name] = counter.value;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -298,20 +410,30 @@ int main(int argc, char** argv) {
   auto figure = [&](const char* name) { return reporter.seconds[name]; };
   const double copy = figure("BM_MemcpyFramebuffer"), full = figure("BM_FullFrame");
   const double incremental = figure("BM_IncrementalFrame"), redraw = figure("BM_FullRedraw");
+  const double light_back = figure("BM_LightBack");
   const double fourfold = figure("BM_FourfoldPanelFrame");
+  const double gauges_changed = reporter.counters["BM_FullFrame/gauges_changed"];
+  const double gauges = reporter.counters["BM_FullFrame/gauges"];
   const ViewerFigures viewer = MeasureViewer();
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   const nlohmann::json summary = {
       {"framebuffer_kib", FramebufferBytes(TheTestPanel().panel) / 1024},
       {"full_over_memcpy", ratio(full, copy)},
+      {"full_redraw_over_memcpy", ratio(redraw, copy)},
+      {"light_back_over_memcpy", ratio(light_back, copy)},
       {"redraw_over_incremental", ratio(redraw, incremental)},
+      {"full_frame_gauges_changed", gauges_changed},
+      {"gauges", gauges},
       {"full_frame_ms", full * 1e3},
       {"full_redraw_ms", redraw * 1e3},
+      {"light_back_ms", light_back * 1e3},
       {"incremental_frame_ms", incremental * 1e3},
       {"x4_frame_ms", fourfold * 1e3},
       {"x4_rate_hz", ratio(1, fourfold)},
       {"click_to_pixel_ms_median", viewer.click_median_ms},
       {"click_to_pixel_ms_p95", viewer.click_p95_ms},
+      {"lighting_to_frame_ms", viewer.lighting_median_ms},
+      {"lighting_to_frame_ms_p95", viewer.lighting_p95_ms},
   };
   std::cout << "\n" << summary.dump() << std::endl;
   benchmark::Shutdown();

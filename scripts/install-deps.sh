@@ -45,3 +45,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# Debian 12's own nodejs is 18; the browser tests need 20 or later.
+bash "$(dirname "$0")/node.sh" >/dev/null

@@ -41,7 +41,8 @@ for preset in release sanitize; do
     scripts/wine32.sh "$PWD/build/windows-i686/wine" build/windows-i686/host/vantor-panel.exe list build/windows-i686/modules/Radios.gau >/dev/null
     (cd build/windows-i686 && ctest -j "$jobs" --output-on-failure)
     echo "== browser tests"
-    (cd tests/browser && npm ci --no-audit --no-fund && VANTOR_PANEL="$PWD/../../build/release/host/vantor-panel" node --test --test-concurrency=1)
+    node=$(bash scripts/node.sh)
+    (cd tests/browser && npm ci --no-audit --no-fund && VANTOR_PANEL="$PWD/../../build/release/host/vantor-panel" "$node" --test --test-concurrency=1)
   fi
 done
 echo "== fuzzing"

@@ -915,7 +915,9 @@ TEST(RenderKeptPicture, AMoveAfterAChangeOfLightShowsWhatAFreshDrawingShows) {
       {"night", {.night = true}},
       {"night, panel lights", {.night = true, .panel_lights = true}},
       {"day", {}},
-      {"night again", {.night = true}},
+      {"night again", {.night = true}},  // from here on each light's still picture was kept
+      {"night, panel lights again", {.night = true, .panel_lights = true}},
+      {"day again", {}},
   };
   double heading = 90;
   for (const auto& step : steps) {
@@ -956,6 +958,54 @@ TEST(RenderKeptPicture, AStillPictureThatDisappearsAndComesBackIsRedrawnAlone) {
   }
 }
 
+// A still picture kept for a light is of the elements as they were: one
+// of them changed while another light was shown, coming back to that
+// light draws it afresh.
+TEST(RenderKeptPicture, AStillPictureKeptForALightIsDroppedWhenItsElementsChanged) {
+  // Kept as the still picture of the base under a middle picture that
+  // moves, or as the whole picture when nothing has moved.
+  for (bool middle_moves : {true, false}) {
+    const char* kind = middle_moves ? "the middle moves" : "nothing moves";
+    TestModule secondary("Vantor3");
+    Element top = Picture(277, 60, 10, 0);
+    Element* middle_children[] = {&top, nullptr};
+    Element middle = Picture(276, 10, 10, 0, middle_children);
+    Element* base_children[] = {&middle, nullptr};
+    Element base = Picture(288, 0, 0, drawflags::kBlackTransparent, base_children);
+    Fixture fixture(secondary, &base);
+    auto gauge = fixture.Updated();
+    auto renderer = std::make_shared<GaugeRenderer>();
+    GaugePicture kept(renderer, gauge.get(), gauge->width(), gauge->height());
+    const RenderOptions day{}, night{.night = true};
+    kept.Update(day);
+    for (const RenderOptions& light : {day, night, day, night}) {
+      if (middle_moves) {
+        middle.draw_flags ^= drawflags::kHidden;
+        secondary.Update(*gauge);
+      }
+      kept.Update(light);
+      kept.Update(light);
+    }
+    const struct {
+      const char* what;
+      Element* changed;  // null: nothing changes at night
+    } cases[] = {{"nothing changed", nullptr}, {"the base hidden at night", &base}, {"the base shown at night", &base}};
+    for (const auto& c : cases) {
+      if (c.changed) {
+        c.changed->draw_flags ^= drawflags::kHidden;
+        secondary.Update(*gauge);
+        kept.Update(night);
+      }
+      EXPECT_FALSE(kept.Update(day).empty()) << kind << ", " << c.what;
+      SurfacePtr fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), day);
+      EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << kind << ", " << c.what << ": back by day";
+      kept.Update(night);
+      fresh = Fresh(renderer, *gauge, gauge->width(), gauge->height(), night);
+      EXPECT_EQ(Differences(kept.surface(), fresh.get()), 0) << kind << ", " << c.what << ": back at night";
+    }
+  }
+}
+
 TEST(RenderKeptPicture, ANeedleIsRedrawnOnlyOnceItsTipHasMovedAQuarterPixel) {
   // The tachometer needle turned straight by its variable, in degrees.
   TachometerAlone t;
@@ -969,28 +1019,33 @@ TEST(RenderKeptPicture, ANeedleIsRedrawnOnlyOnceItsTipHasMovedAQuarterPixel) {
     for (int v : {0, 1})
       tip = std::max(tip, std::hypot(u * picture.width - (t.needle.base.pivot.x + 0.5),
                                      v * picture.height - (t.needle.base.pivot.y + 0.5)));
-  for (double scale : {1.0, 0.5, 2.0}) {
+  // A picture drawn larger than its window for a high-density screen counts
+  // the quarter in window pixels: at twice the window's size, half a pixel.
+  const struct {
+    double scale, window_scale;
+    int every;  // steps of 0.12 picture pixels at the tip between redraws
+  } cases[] = {{1, 1, 3}, {0.5, 1, 3}, {2, 1, 3}, {2, 2, 5}};
+  for (const auto& c : cases) {
+    const double scale = c.scale;
     double angle = 30;
     t.module.sink().vars.Set(t.needle.var.id, angle);
     auto gauge = t.fixture.Updated();
     const int width = int(std::lround(gauge->width() * scale)), height = int(std::lround(gauge->height() * scale));
     auto renderer = std::make_shared<GaugeRenderer>();
-    GaugePicture kept(renderer, gauge.get(), width, height);
+    GaugePicture kept(renderer, gauge.get(), width, height, c.window_scale);
     kept.Update({});
-    // Steps of a tenth of a pixel at the tip: the third of them reaches a
-    // quarter pixel since the last drawing, and so does every third after.
-    for (int step = 1; step <= 9; ++step) {
+    for (int step = 1; step <= 10; ++step) {
       SurfacePtr before = Fresh(renderer, *gauge, width, height, {});
       ContextPtr copy = DrawOn(before.get());
       cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
       cairo_set_source_surface(copy.get(), kept.surface(), 0, 0);
       cairo_paint(copy.get());
       copy.reset();
-      angle += 0.1 / (tip * scale) / kRadians;
+      angle += 0.12 / (tip * scale) / kRadians;
       t.module.sink().vars.Set(t.needle.var.id, angle);
       t.module.Update(*gauge);
       const bool redrawn = !kept.Update({}).empty();
-      EXPECT_EQ(redrawn, step % 3 == 0) << "x" << scale << " step " << step;
+      EXPECT_EQ(redrawn, step % c.every == 0) << "x" << scale << " of a window drawn x" << c.window_scale << " step " << step;
       SurfacePtr expected = redrawn ? Fresh(renderer, *gauge, width, height, {}) : std::move(before);
       EXPECT_EQ(Differences(kept.surface(), expected.get()), 0) << "x" << scale << " step " << step;
     }

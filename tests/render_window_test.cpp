@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/gauge_renderer.h"
+#include "render/pixel_changes.h"
 #include "render/window_canvas.h"
 #include "support/pixels.h"
 #include "support/test_host.h"
@@ -260,6 +261,68 @@ TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
                   any(r.x + r.width - 1, r.y, 1, r.height))
           << step.what << ": more than the pixels that differ";
     }
+  }
+}
+
+// What a viewer resends of a picture: every pixel that differs, in
+// disjoint rectangles each as small as it can be, and for a slanting
+// change (a needle's sweep) far less than the box around it.
+TEST(RenderWindow, DifferingPixelsComeInTightDisjointRectangles) {
+  const Rect area{3, 5, 128, 128};  // within a larger picture
+  struct Case {
+    const char* what;
+    std::function<bool(int, int)> changes;  // which pixels of the area change
+    std::vector<Rect> exactly;              // when given, the rectangles expected
+    long most_pixels;                       // what they may cover at most
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](int, int) { return false; }, {}, 0},
+      {"one pixel", [](int x, int y) { return x == 5 && y == 40; }, {{area.x + 5, area.y + 40, 1, 1}}, 1},
+      {"a block", [](int x, int y) { return x >= 10 && x < 30 && y >= 7 && y < 37; },
+       {{area.x + 10, area.y + 7, 20, 30}}, 600},
+      {"a slanting line", [](int x, int y) { return x == y; }, {}, 128 * 128 / 3},
+      {"two far corners", [](int x, int y) { return (x < 2 && y < 2) || (x > 125 && y > 125); },
+       {{area.x, area.y, 2, 2}, {area.x + 126, area.y + 126, 2, 2}}, 8},
+  };
+  for (const Case& c : cases) {
+    SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_ARGB32, 140, 140);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(picture.get()));
+    const int stride = cairo_image_surface_get_stride(picture.get()) / 4;
+    std::vector<uint32_t> before;
+    for (int y = 0; y < area.height; ++y)
+      for (int x = 0; x < area.width; ++x) {
+        const uint32_t was = 0xFF000000 | uint32_t(x * 3 + y * 5);  // a textured face
+        before.push_back(was);
+        data[(area.y + y) * stride + area.x + x] = c.changes(x, y) ? was ^ 0x00FF0000 : was;
+      }
+    cairo_surface_mark_dirty(picture.get());
+    std::vector<Rect> rects;
+    AddDifferingRects(before, picture.get(), area, rects);
+
+    if (!c.exactly.empty() || c.most_pixels == 0) EXPECT_EQ(rects, c.exactly) << c.what;
+    long covered = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      const Rect& r = rects[i];
+      covered += long(r.width) * r.height;
+      EXPECT_EQ(r.Intersect(area), r) << c.what << ": beyond the area";
+      for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(r.Overlaps(rects[j])) << c.what << ": overlapping";
+      auto any = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x)
+            if (c.changes(x - area.x, y - area.y)) return true;
+        return false;
+      };
+      EXPECT_TRUE(any(r.x, r.y, r.width, 1) && any(r.x, r.y + r.height - 1, r.width, 1) && any(r.x, r.y, 1, r.height) &&
+                  any(r.x + r.width - 1, r.y, 1, r.height))
+          << c.what << ": rectangle " << r.x << "," << r.y << " " << r.width << "x" << r.height << " is not tight";
+    }
+    EXPECT_LE(covered, c.most_pixels) << c.what;
+    for (int y = 0; y < area.height; ++y)
+      for (int x = 0; x < area.width; ++x)
+        if (c.changes(x, y))
+          EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+            return r.Intersect({area.x + x, area.y + y, 1, 1}) == Rect{area.x + x, area.y + y, 1, 1};
+          })) << c.what << ": " << x << "," << y << " changed unreported";
   }
 }
 

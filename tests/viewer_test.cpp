@@ -830,19 +830,26 @@ TEST_F(ViewerServer, StreamsTheWindowsAskedForAtTheScaleAskedFor) {
   for (const json& f : Events(doubled.text(), "frame")) {
     EXPECT_EQ(f["window"], 10) << "a window the stream did not ask for";
     EXPECT_EQ(f["scale"], 2.0);
+    // A whole picture may come in pieces (a large one is encoded in halves
+    // at once): together they cover the doubled window, each pixel once.
+    Rect covered;
+    long pixels = 0;
     for (const json& p : f["patches"]) {
-      EXPECT_LE(p["x"].get<int>() + p["w"].get<int>(), 2 * width);
-      EXPECT_LE(p["y"].get<int>() + p["h"].get<int>(), 2 * height);
-      if (f["full"] == false) continue;
-      EXPECT_EQ(p["w"], 2 * width);
-      EXPECT_EQ(p["h"], 2 * height);
+      const Rect r{p["x"].get<int>(), p["y"].get<int>(), p["w"].get<int>(), p["h"].get<int>()};
+      EXPECT_LE(r.x + r.width, 2 * width);
+      EXPECT_LE(r.y + r.height, 2 * height);
+      covered = covered.Union(r);
+      pixels += long(r.width) * r.height;
       // The PNG's own header says the same size.
       const std::string png = Decode64(p["png"].get<std::string>());
       int w = 0, h = 0, n = 0;
       ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &n));
-      EXPECT_EQ(w, 2 * width);
-      EXPECT_EQ(h, 2 * height);
+      EXPECT_EQ(w, r.width);
+      EXPECT_EQ(h, r.height);
     }
+    if (f["full"] == false) continue;
+    EXPECT_EQ(covered, (Rect{0, 0, 2 * width, 2 * height}));
+    EXPECT_EQ(pixels, 4L * width * height);
   }
 }
 

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace vantor {
 namespace {
 
-// The smallest move, in picture pixels, that anyone could see.
+// The smallest move, in picture (or window) pixels, that anyone could see.
 constexpr double kVisibleMove = 0.25;
+// Lights whose still pictures are kept besides the one shown: the light
+// before, so that switching a light on and off again costs little. Every
+// other light kept would hold another copy of most gauges' pictures.
+constexpr size_t kKeptStills = 1;
 // How far past an element's box its resampled pixels reach, in picture
 // pixels: an averaging filter blends a pixel or two beyond.
 constexpr int kBlur = 2;
@@ -16,9 +22,9 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Whether a value moved far enough to be seen, `reach` picture pixels per
 // unit; NaN and infinities always count as a move.
-bool Moved(double shown, double now, double reach) {
+bool Moved(double shown, double now, double reach, double visible) {
   if (shown == now) return false;
-  return !(std::fabs(now - shown) * reach < kVisibleMove);
+  return !(std::fabs(now - shown) * reach < visible);
 }
 
 // Whether some picture is seen in another light under one options than
@@ -50,12 +56,13 @@ bool Opaque(cairo_surface_t* picture, const Rect& area) {
 }  // namespace
 
 GaugePicture::GaugePicture(std::shared_ptr<GaugeRenderer> renderer, const GaugeInstance* gauge, int width_px,
-                           int height_px)
+                           int height_px, double window_scale)
     : renderer_(std::move(renderer)),
       gauge_(gauge),
       width_(std::max(width_px, 0)),
       height_(std::max(height_px, 0)),
-      picture_(NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_)) {
+      picture_(NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_)),
+      visible_move_(kVisibleMove * std::max(window_scale, 1.0)) {
   if (gauge_->width() > 0 && gauge_->height() > 0) {
     scale_x_ = double(width_) / gauge_->width();
     scale_y_ = double(height_) / gauge_->height();
@@ -67,20 +74,25 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   const bool drawable = !whole.empty() && gauge_->width() > 0 && gauge_->height() > 0;
   const std::vector<ElementState>& now = gauge_->elements();
   if (!drawn_ || !(options == options_)) {
+    const bool restored = drawn_ && drawable && Restore(options);
     // Resampled pieces are of pictures in one light: another light's are
-    // other pictures, and the old pieces would only take room.
-    if (LightsDiffer(options, options_)) placed_ = {};
+    // other pictures (those of the light before are kept with its still one).
+    if (!restored && LightsDiffer(options, options_)) placed_ = {};
+    // Every element counts as still until it is seen to change: a
+    // gauge's faces and the lamps that stay dark are drawn only once. What
+    // was seen to move in another light moves in this one too.
+    if (!drawn_) first_moving_ = now.size();
     drawn_ = true;
     options_ = options;
-    shown_ = now;
-    // Every element counts as still until it is seen to change: a
-    // gauge's faces and the lamps that stay dark are drawn only once.
-    first_moving_ = now.size();
     if (!drawable) return whole;
-    turn_reach_.clear();
-    for (const ElementState& state : now) turn_reach_.push_back(Reach(state));
-    DrawStill();
-    Redraw(whole);
+    if (!restored) {
+      shown_ = now;
+      turn_reach_.clear();
+      for (const ElementState& state : now) turn_reach_.push_back(Reach(state));
+      DrawStill();
+    }
+    // A picture kept whole is already what this light shows.
+    if (!restored || first_moving_ < now.size()) Redraw(whole);
     opaque_ = Opaque(picture_.get(), whole);
     return whole;
   }
@@ -89,7 +101,7 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   Area touched;
   size_t lowest = now.size();
   for (size_t i = 0; i < now.size(); ++i) {
-    if (!MovedVisibly(i, now[i])) continue;
+    if (!MovedVisibly(i, shown_[i], now[i])) continue;
     touched = touched.Union(renderer_->Extent(*gauge_, shown_[i], options_))
                   .Union(renderer_->Extent(*gauge_, now[i], options_));
     shown_[i] = now[i];
@@ -123,20 +135,57 @@ double GaugePicture::Reach(const ElementState& state) {
   return Farthest(box, centre.x + 0.5, centre.y + 0.5) * kRadians * std::max(scale_x_, scale_y_);
 }
 
-bool GaugePicture::MovedVisibly(size_t i, const ElementState& now) const {
-  const ElementState& shown = shown_[i];
+bool GaugePicture::Restore(const RenderOptions& options) {
+  std::optional<Kept> wanted;
+  if (auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.options == options; });
+      it != kept_.end()) {
+    wanted = std::move(*it);
+    kept_.erase(it);
+  }
+  // The still picture shown till now is kept for when its light comes back.
+  // A gauge none of whose elements has moved (a placard, a dark lamp) is
+  // its own still picture: the picture itself is kept, and a new one drawn.
+  const bool all_still = first_moving_ == shown_.size();
+  if (still_ || all_still) {
+    SurfacePtr still = all_still ? std::exchange(picture_, NewImageSurface(CAIRO_FORMAT_ARGB32, width_, height_))
+                                 : std::move(still_);
+    std::erase_if(kept_, [&](const Kept& k) { return k.options == options_; });
+    kept_.push_back({options_, std::move(still), first_moving_,
+                     {shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(first_moving_)},
+                     std::move(placed_)});
+    placed_ = {};
+    if (kept_.size() > kKeptStills) kept_.erase(kept_.begin());
+  }
+  if (!wanted) return false;
+  Kept k = std::move(*wanted);
+  const std::vector<ElementState>& now = gauge_->elements();
+  if (now.size() != shown_.size()) return false;
+  for (size_t i = 0; i < k.first_moving; ++i)
+    if (MovedVisibly(i, k.still_states[i], now[i])) return false;
+  if (k.first_moving == now.size()) picture_ = std::move(k.still);
+  else still_ = std::move(k.still);
+  first_moving_ = k.first_moving;
+  placed_ = std::move(k.placed);
+  // The still elements as the kept picture shows them, so that their
+  // moves since still add up to what is seen.
+  shown_ = now;
+  std::copy(k.still_states.begin(), k.still_states.end(), shown_.begin());
+  return true;
+}
+
+bool GaugePicture::MovedVisibly(size_t i, const ElementState& shown, const ElementState& now) const {
   if (shown.drawn() != now.drawn() || shown.failure != now.failure) return true;
   if (!now.drawn()) return false;
   if (shown.frame != now.frame || shown.text != now.text) return true;
-  const double scale = std::max(scale_x_, scale_y_);
+  const double scale = std::max(scale_x_, scale_y_), v = visible_move_;
   switch (now.element->kind) {
-    case kNeedle: return Moved(shown.angle, now.angle, turn_reach_[i]);
+    case kNeedle: return Moved(shown.angle, now.angle, turn_reach_[i], v);
     case kSprite:
-      if (Moved(shown.rotation, now.rotation, turn_reach_[i])) return true;
+      if (Moved(shown.rotation, now.rotation, turn_reach_[i], v)) return true;
       [[fallthrough]];
     case kSlider:
     case kMovingImage:
-      return Moved(shown.offset_x, now.offset_x, scale) || Moved(shown.offset_y, now.offset_y, scale);
+      return Moved(shown.offset_x, now.offset_x, scale, v) || Moved(shown.offset_y, now.offset_y, scale, v);
     default: return false;
   }
 }

@@ -38,7 +38,7 @@ WindowCanvas& PanelDrawing::CanvasOf(WindowDrawing& d, int eighths) {
   const double scale = double(eighths) / kScaleUnit;
   const WindowCanvas& base = *d.canvases.at(kScaleUnit);
   canvas = std::make_unique<WindowCanvas>(static_cast<int>(std::lround(base.width() * scale)),
-                                          static_cast<int>(std::lround(base.height() * scale)), renderer_);
+                                          static_cast<int>(std::lround(base.height() * scale)), renderer_, scale);
   canvas->ShareBackground(base);
   for (const PlacedGauge& g : d.window->gauges)
     canvas->Place(g.instance.get(), g.rect.x * scale, g.rect.y * scale, g.rect.width * scale, g.rect.height * scale);

@@ -1,5 +1,7 @@
 #include "render/window_canvas.h"
 
+#include "render/pixel_changes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +15,9 @@ namespace {
 SurfacePtr NewSurface(int width, int height) {
   return NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0));
 }
+
+// The most pixels a frame's scratch copy keeps between frames (1 MiB).
+constexpr size_t kKeptScratchPixels = 256 * 1024;
 
 // Adds a rectangle to a list of disjoint ones, joining it with any it
 // touches so no area is sent twice.
@@ -149,33 +154,13 @@ void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t
                 sizeof(uint32_t) * area.width);
 }
 
-// The smallest rectangle of `area` where the surface differs from the
-// pixels CopyPixels took there; empty when none does.
-Rect Differing(const std::vector<uint32_t>& before, cairo_surface_t* surface, const Rect& area) {
-  cairo_surface_flush(surface);
-  int x0 = area.width, x1 = -1, y0 = area.height, y1 = -1;
-  for (int y = 0; y < area.height; ++y) {
-    const uint32_t* now = Row(surface, area.y + y) + area.x;
-    const uint32_t* was = &before[static_cast<size_t>(y) * area.width];
-    if (std::memcmp(now, was, sizeof(uint32_t) * area.width) == 0) continue;
-    int first = 0, last = area.width - 1;
-    while (now[first] == was[first]) ++first;
-    while (now[last] == was[last]) --last;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < x0) return {};
-  return {area.x + x0, area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 }  // namespace
 
-WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer)
+WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer, double window_scale)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()) {}
+      renderer_(renderer ? std::move(renderer) : std::make_shared<GaugeRenderer>()),
+      window_scale_(window_scale) {}
 
 void WindowCanvas::SetBackground(const Image& picture) {
   background_picture_ = std::make_shared<const Image>(picture);
@@ -283,7 +268,9 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
   // The picture is kept flattened: what did not change is already right,
   // so even a full frame composes only the changed rectangles again.
   changed_.clear();
-  std::vector<uint32_t> before;
+  // The pixels before, in a buffer kept from frame to frame: a fresh one
+  // would be new pages from the system each frame, zeroed and faulted in.
+  thread_local std::vector<uint32_t> before;
   for (const Rect& area : dirty) {
     if (fresh) {
       Composite(area);
@@ -292,8 +279,10 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
     }
     CopyPixels(surface_.get(), area, before);
     Composite(area);
-    if (const Rect c = Differing(before, surface_.get(), area); !c.empty()) changed_.push_back(c);
+    AddDifferingRects(before, surface_.get(), area, changed_);
   }
+  // A change of light compares whole windows: that much is not kept.
+  if (before.capacity() > kKeptScratchPixels) before = {};
   cairo_surface_flush(surface_.get());
   last_options_ = options;
   everything_stale_ = false;
@@ -302,7 +291,8 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
 
 Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   p.stale = false;
-  if (!p.picture) p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height);
+  if (!p.picture)
+    p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height, window_scale_);
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
   const Rect changed = p.picture->Update(own);

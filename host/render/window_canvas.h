@@ -28,7 +28,9 @@ namespace vantor {
 class WindowCanvas {
  public:
   // Windows may share one renderer, and with it the converted pictures.
-  WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer = nullptr);
+  // `window_scale` is this picture's pixels per pixel of the window it
+  // shows (2 for a window drawn twice its size for a high-density screen).
+  WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer = nullptr, double window_scale = 1);
 
   // The background, stretched to the whole window and lit at night like a
   // flood-lit picture. Without one the window is transparent where no
@@ -60,8 +62,9 @@ class WindowCanvas {
   // and when the options differ from the last frame's.
   std::vector<Rect> Render(const RenderOptions& options, bool full = false);
   // After a Render: within the rectangles it composed again, the smallest
-  // rectangle each whose pixels differ from the picture before it, so that
-  // a gauge redrawn the same changes nothing. The whole window after a
+  // rectangles that hold the pixels that differ from the picture before it
+  // (see AddDifferingRects), so that a gauge redrawn the same changes
+  // nothing. The whole window after a
   // Render that made the picture afresh (the first, or after a Release).
   const std::vector<Rect>& changed_pixels() const { return changed_; }
 
@@ -95,6 +98,7 @@ class WindowCanvas {
 
   int width_, height_;
   std::shared_ptr<GaugeRenderer> renderer_;
+  double window_scale_;
   SurfacePtr surface_;
   // Where the background comes from: a picture, or a PNG file's bytes
   // decoded whenever the window has no fitted background. Windows drawn

@@ -26,6 +26,9 @@ Patch CopyPatch(cairo_surface_t* surface, const Rect& wanted) {
 
 namespace {
 
+// The most a thread's conversion buffer keeps between patches (1 MiB).
+constexpr size_t kKeptRgbaBytes = 1 << 20;
+
 // libpng reports a failure (out of memory, in practice) by a long jump
 // back here; nothing with a destructor is made after the jump point.
 bool WritePng(const std::vector<unsigned char>& rgba, int width, int height, std::string& png) {
@@ -45,7 +48,7 @@ bool WritePng(const std::vector<unsigned char>& rgba, int width, int height, std
   // than size, so the compressor searches little, and one filter suits the
   // smooth edges of drawn needles and digits.
   png_set_compression_level(writer, 2);
-  png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(writer, info);
@@ -61,7 +64,10 @@ bool WritePng(const std::vector<unsigned char>& rgba, int width, int height, std
 std::string EncodePng(const Patch& patch) {
   const Rect& r = patch.rect;
   if (r.empty() || patch.pixels.size() != static_cast<size_t>(r.width) * r.height) return {};
-  std::vector<unsigned char> rgba(patch.pixels.size() * 4);
+  // Kept from patch to patch, up to a size (a whole window is not): a fresh
+  // buffer would be new pages from the system each time, zeroed and faulted in.
+  thread_local std::vector<unsigned char> rgba;
+  rgba.resize(patch.pixels.size() * 4);
   unsigned char* out = rgba.data();
   for (const uint32_t p : patch.pixels) {
     const unsigned a = p >> 24;
@@ -74,7 +80,9 @@ std::string EncodePng(const Patch& patch) {
     out += 4;
   }
   std::string png;
-  if (!WritePng(rgba, r.width, r.height, png)) throw std::runtime_error("cannot encode a picture of " +
+  const bool written = WritePng(rgba, r.width, r.height, png);
+  if (rgba.capacity() > kKeptRgbaBytes) rgba = {};
+  if (!written) throw std::runtime_error("cannot encode a picture of " +
                                                                      std::to_string(r.width) + " x " +
                                                                      std::to_string(r.height) + " pixels");
   return png;

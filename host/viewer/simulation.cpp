@@ -1,6 +1,7 @@
 #include "viewer/simulation.h"
 
 #include <algorithm>
+#include <future>
 #include <set>
 #include <nlohmann/json.hpp>
 
@@ -19,12 +20,51 @@ namespace {
 // numbers in a list, and they are the largest message that changes often.
 constexpr int kFramesPerLive = 3;
 
-// A whole window's pixels as the one patch of a message, moved in rather
-// than copied from a list: a window is megabytes.
-std::vector<Patch> Whole(cairo_surface_t* surface, const Rect& whole) {
+// Patches of at least this many pixels (a whole window, a change of
+// light) are encoded as two halves at once, one on a helper thread: the
+// main window's new light reaches the browser in about half the time.
+constexpr long kHalvedPixels = 128 * 1024;
+
+// The rectangles' pixels as patches, each large one as its upper and lower
+// halves.
+std::vector<Patch> Patches(cairo_surface_t* surface, const std::vector<Rect>& rects) {
   std::vector<Patch> patches;
-  patches.push_back(CopyPatch(surface, whole));
+  for (const Rect& r : rects) {
+    if (long(r.width) * r.height < kHalvedPixels || r.height < 2) {
+      patches.push_back(CopyPatch(surface, r));
+      continue;
+    }
+    const int upper = r.height / 2;
+    patches.push_back(CopyPatch(surface, {r.x, r.y, r.width, upper}));
+    patches.push_back(CopyPatch(surface, {r.x, r.y + upper, r.width, r.height - upper}));
+  }
   return patches;
+}
+
+// Each patch as PNG in base64; empty where it cannot be encoded (out of
+// memory: the next change of those pixels sends them).
+std::vector<std::string> Encoded(const std::vector<Patch>& patches) {
+  std::vector<std::string> out(patches.size());
+  auto encode = [&](size_t from) {
+    for (size_t i = from; i < patches.size(); i += 2) {
+      try {
+        out[i] = Base64(EncodePng(patches[i]));
+      } catch (const std::exception&) {
+        out[i].clear();
+      }
+    }
+  };
+  long pixels = 0;
+  for (const Patch& p : patches) pixels += long(p.rect.width) * p.rect.height;
+  if (pixels < kHalvedPixels || patches.size() < 2) {
+    encode(0);
+    encode(1);
+    return out;
+  }
+  auto helper = std::async(std::launch::async, encode, 1);
+  encode(0);
+  helper.get();
+  return out;
 }
 
 }  // namespace
@@ -223,13 +263,12 @@ void Simulation::DrawWindows() {
     if (shown_.insert({eighths, id}).second) {
       // Newly open, or newly shown at this scale: sent whole.
       const Rect whole{0, 0, canvas.width(), canvas.height()};
-      Post({.window = id, .eighths = eighths, .whole = true, .patches = Whole(surface, whole)});
+      Post({.window = id, .eighths = eighths, .whole = true, .patches = Patches(surface, {whole})});
       continue;
     }
     // The browsers have the picture as it was before this frame: only the
     // pixels that differ from it go.
-    std::vector<Patch> patches;
-    for (const Rect& r : canvas.changed_pixels()) patches.push_back(CopyPatch(surface, r));
+    std::vector<Patch> patches = Patches(surface, canvas.changed_pixels());
     if (!patches.empty()) Post({.window = id, .eighths = eighths, .patches = std::move(patches)});
   }
 }
@@ -249,7 +288,7 @@ void Simulation::SendPictures(const std::shared_ptr<Listener>& listener) {
     if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
     cairo_surface_t* surface = drawing_.Canvas(id, view.eighths).surface();
     const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Whole(surface, whole)});
+    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Patches(surface, {whole})});
   }
 }
 
@@ -274,16 +313,11 @@ void Simulation::Encode() {
     }
     if (!out.message) {
       json patches = json::array();
-      for (const Patch& p : out.patches) {
-        std::string png;
-        try {
-          png = EncodePng(p);
-        } catch (const std::exception&) {
-          continue;  // out of memory: the next change of those pixels sends them
-        }
-        if (png.empty()) continue;
-        const Rect& r = p.rect;
-        patches.push_back({{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"png", Base64(png)}});
+      std::vector<std::string> pngs = Encoded(out.patches);
+      for (size_t i = 0; i < pngs.size(); ++i) {
+        if (pngs[i].empty()) continue;
+        const Rect& r = out.patches[i].rect;
+        patches.push_back({{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"png", std::move(pngs[i])}});
       }
       out.message = MakeEvent("frame", json{{"window", out.window},
                                             {"scale", double(out.eighths) / kScaleUnit},

@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import net from 'node:net';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -399,19 +399,6 @@ test('on a screen of twice the density the windows have twice the pixels, and di
   } finally {
     await dense.close();
   }
-});
-
-test('a screenshot of the viewer for the README', async () => {
-  await api('api/scenario', { action: 'seek', value: 150 });
-  await page.click('details:has(#failures) summary');  // folded again: the inspector shows
-  await page.mouse.move(5, 5);
-  await until('the picture to settle', async () => {
-    const n = Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames'));
-    await new Promise((r) => setTimeout(r, 400));
-    return Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames')) === n;
-  });
-  mkdirSync(path.join(root, 'docs'), { recursive: true });
-  await page.screenshot({ path: path.join(root, 'docs/viewer.png') });
 });
 
 // Last: it replaces the server. The page greys the panel while the server
