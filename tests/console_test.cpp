@@ -209,17 +209,20 @@ TEST(Console, APanelThatCannotBeLoadedKeepsTheLoadedOne) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("vantor-console-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string fifo = (dir / "panel.cfg").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const struct {
+  struct Case {
     std::string path;
     std::string says;
-  } cases[] = {
-      {"/dev/zero", "/dev/zero: is not a regular file"},
-      {fifo, fifo + ": is not a regular file"},
+  };
+  std::vector<Case> cases = {
       {dir.string(), "is a folder, not a file"},
       {(dir / "missing.cfg").string(), "does not exist"},
   };
+#ifndef _WIN32
+  const std::string fifo = (dir / "panel.cfg").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"/dev/zero", "/dev/zero: is not a regular file"});
+  cases.push_back({fifo, fifo + ": is not a regular file"});
+#endif
   std::vector<json> commands = {{{"panel", nullptr}}, {{"set", {{"var", "COM1_ACTIVE_FREQUENCY"}, {"value", 0x2345}}}}};
   for (const auto& c : cases) {
     commands.push_back({{"panel", c.path}});
@@ -228,7 +231,7 @@ TEST(Console, APanelThatCannotBeLoadedKeepsTheLoadedOne) {
   const auto a = RunCommands(commands);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(a.size(), commands.size());
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  for (size_t i = 0; i < cases.size(); ++i) {
     const json& refused = a[2 + 2 * i];
     EXPECT_EQ(refused["ok"], false) << cases[i].path;
     EXPECT_NE(refused.value("error", "").find(cases[i].says), std::string::npos) << refused.dump();

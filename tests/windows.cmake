@@ -13,6 +13,8 @@ list(TRANSFORM windows_tests APPEND _test.cpp)
 file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 # The fake FlightGear property server is a POSIX socket server for the link's tests, which the Windows host has no part of.
 list(FILTER support_sources EXCLUDE REGEX "property_server\\.cpp$")
+# So is the runner that starts and kills `serve` for the restart and hostile-client tests.
+list(FILTER support_sources EXCLUDE REGEX "serve_process\\.cpp$")
 add_executable(vantor_tests ${windows_tests} ${support_sources})
 target_include_directories(vantor_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(vantor_tests PRIVATE vantor_app gtest_main gmock)
