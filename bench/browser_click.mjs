@@ -11,19 +11,14 @@
 // and the steps' medians); a sample whose pixels do not change within 5 s
 // ends the run with an error. With BENCH_STEPS=1 each sample's moments go
 // to standard error. Not a test: scripts/bench.sh runs it.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+// With the browser tests' own playwright-core: `npm ci` in tests/browser first.
+import { openChromium, startServe } from '../tests/browser/serve_and_browse.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
-// The browser tests' own playwright-core: `npm ci` in tests/browser first.
-const { chromium } = createRequire(path.join(root, 'tests/browser/package.json'))('playwright-core');
 const binary = process.env.VANTOR_PANEL ?? path.join(root, 'build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const samples = Number(process.argv[2] ?? 40);
 if (!(Number.isInteger(samples) && samples >= 2)) throw new Error(`SAMPLES must be a whole number of at least 2, not ${process.argv[2]}`);
 const MAIN = 0;
@@ -62,27 +57,12 @@ function watchClick() {
   };
 }
 
-const server = spawn(binary, ['serve', '--port', '0', '--state', 'none'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const base = await new Promise((resolve, reject) => {
-  let seen = '';
-  server.stdout.on('data', (chunk) => {
-    seen += chunk;
-    const m = /Vantor panel: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(seen);
-    if (m) resolve(m[1]);
-  });
-  server.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
-});
+const { server, base } = await startServe(binary);
 
-const profile = mkdtempSync(path.join(tmpdir(), 'vantor-chromium-'));
-let context;
+let browser;
 try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1720, height: 1200 },
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-sync'],
-  });
-  const page = context.pages()[0] ?? await context.newPage();
+  browser = await openChromium();
+  const { page } = browser;
   await page.addInitScript(watchClick);
   await page.goto(base);
   const map = await (await fetch(new URL(`api/windows/${MAIN}/hitmap`, base))).json();
@@ -163,7 +143,6 @@ try {
     figures[`browser_click_${step}_ms_median`] = round(percentile(steps[step], 0.5));
   console.log(JSON.stringify(figures));
 } finally {
-  await context?.close();
-  rmSync(profile, { recursive: true, force: true });
+  await browser?.close();
   server.kill('SIGTERM');
 }

@@ -3,30 +3,17 @@
 // Debian's Chromium at 1720x1200. Not a test: run it when the page's look
 // changes (scripts/screenshot.sh).
 //   node screenshot.mjs [OUT.png]       (default: docs/viewer.png)
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { openChromium, startServe } from './serve_and_browse.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const binary = process.env.VANTOR_PANEL ?? path.join(root, 'build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const out = path.resolve(process.argv[2] ?? path.join(root, 'docs/viewer.png'));
 const MAIN = 0, RADIO_STACK = 10, DME = 30;
 
-const server = spawn(binary, ['serve', '--port', '0', '--state', 'none'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const base = await new Promise((resolve, reject) => {
-  let seen = '';
-  server.stdout.on('data', (chunk) => {
-    seen += chunk;
-    const m = /Vantor panel: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(seen);
-    if (m) resolve(m[1]);
-  });
-  server.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
-});
+const { server, base } = await startServe(binary);
 
 async function post(route, body) {
   const response = await fetch(new URL(route, base), {
@@ -42,16 +29,10 @@ async function until(what, check, timeout = 20000) {
   }
 }
 
-const profile = mkdtempSync(path.join(tmpdir(), 'vantor-chromium-'));
-let context;
+let browser;
 try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1720, height: 1200 },
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-sync'],
-  });
-  const page = context.pages()[0] ?? await context.newPage();
+  browser = await openChromium();
+  const { page } = browser;
   await page.goto(base);
   for (const power of ['BATTERY_SWITCH', 'AVIONICS_MASTER']) await post('api/variable', { variable: power, value: 1 });
   for (const id of [RADIO_STACK, DME]) await post('api/window', { window: id, visible: true });
@@ -72,7 +53,6 @@ try {
   await page.screenshot({ path: out });
   console.log(`wrote ${out}`);
 } finally {
-  await context?.close();
-  rmSync(profile, { recursive: true, force: true });
+  await browser?.close();
   server.kill('SIGTERM');
 }
