@@ -30,7 +30,7 @@ for preset in release sanitize; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs" -LE flightgear
   if [ "$preset" = release ]; then
-    echo "== FlightGear end-to-end (a real fgfs, headless: two to three minutes)"
+    echo "== FlightGear end-to-end (a real fgfs, headless, on the ground and on an approach: about five minutes)"
     ctest --preset release -L flightgear
     echo "== windows-x86_64 tests (wine64)"
     # The prefix is made once, before the two wine tests start in parallel.
