@@ -57,6 +57,11 @@
 #include "viewer/server.h"
 #include "vocabulary.h"
 
+// Fontconfig's caches are freed only in FcFini, which nothing may call while
+// Cairo holds faces: not a leak of ours when a sanitizer build ends (the
+// smoke run in the test command runs this under the sanitizers too).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 using vantor::Panel;

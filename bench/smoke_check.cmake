@@ -2,7 +2,7 @@
 # fails the tests: it must end well and print its JSON summary last, with
 # every figure named in FIGURES a number. No timing is judged.
 #   cmake -DPROGRAM=... -DFIGURES="a;b;c" -P smoke_check.cmake
-execute_process(COMMAND ${PROGRAM} --benchmark_min_time=0.01s
+execute_process(COMMAND ${PROGRAM} --benchmark_min_time=0.01
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} exited with ${rc}: ${err}")

@@ -476,51 +476,62 @@ Levers LeversFor(const Setting& s) {
   return found[s] = levers;
 }
 
-TEST(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
-  constexpr double kStandard = 59, kHot = 100;
-  const Setting idle{kStandard, 0, 0, kRich}, take_off{kStandard, 0, kFullThrottle, kRich};
-  const Setting cruise75{kStandard, 2500, 24.8, kBestPower}, cruise65{kStandard, 2300, 23.8, kBestPower};
-  const Setting cruise55{kStandard, 2200, 22.0, kBestPower}, hot_take_off{kHot, 0, kFullThrottle, kRich};
-  const Setting hot_cruise65{kHot, 2300, 23.8, kBestPower};
-  const struct {
-    const char* figure;
-    Setting setting;
-    double warm_up_minutes, minutes;  // idling first, then at the setting
-    const char* variable;
-    double (*shown)(double);
-    double expected, tolerance;
-  } checkpoints[] = {
-      {"idle 600-700 rpm", idle, 0, 1, "ENGINE_RPM", AsIs, 650, 50},
-      {"idle 2-3 gal/h", idle, 0, 1, "FUEL_FLOW", AsIs, 2.5, 0.5},
-      {"idle oil pressure 25 psi at least", idle, 0, 1, "OIL_PRESSURE", Psi, 37.5, 12.5},
-      {"take-off 2700 rpm", take_off, 0, 1, "ENGINE_RPM", AsIs, 2700, 15},
-      {"take-off full throttle 28.5-29 inHg", take_off, 0, 1, "MANIFOLD_PRESSURE", InHg, 28.75, 0.25},
-      {"take-off full rich 22-24 gal/h", take_off, 0, 1, "FUEL_FLOW", AsIs, 23, 1.2},
-      {"75 %: 2500 rpm", cruise75, 0, 2, "ENGINE_RPM", AsIs, 2500, 10},
-      {"75 %: 24.8 inHg", cruise75, 0, 2, "MANIFOLD_PRESSURE", InHg, 24.8, 0.1},
-      {"75 % best power: 14 gal/h", cruise75, 0, 2, "FUEL_FLOW", AsIs, 14, 1},
-      {"65 % best power: 12 gal/h", cruise65, 0, 2, "FUEL_FLOW", AsIs, 12, 1},
-      {"55 % best power: 10.5 gal/h", cruise55, 0, 2, "FUEL_FLOW", AsIs, 10.5, 1},
-      {"cruise oil after 30 min: 165-220 F", cruise65, 0, 30, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
-      {"cruise oil after 60 min: 165-220 F", cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
-      {"cruise oil pressure after 60 min: green 60-90 psi", cruise65, 0, 60, "OIL_PRESSURE", Psi, 75, 15},
-      {"cruise oil after 60 min on a 100 F day: 165-220 F", hot_cruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
-      {"full power 10 min on a 100 F day: oil below the 245 F red line", hot_take_off, 5, 10, "OIL_TEMPERATURE", DegF, 205, 40},
-      {"full power 10 min on a 100 F day: oil pressure green", hot_take_off, 5, 10, "OIL_PRESSURE", Psi, 75, 15},
-      {"full power held an hour on a 100 F day: oil still below the red line", hot_take_off, 5, 60, "OIL_TEMPERATURE", DegF, 205, 40},
-  };
-  for (const auto& c : checkpoints) {
-    SCOPED_TRACE(c.figure);
-    const Levers levers = LeversFor(c.setting);
-    Flight f;
-    f.Day(c.setting.outside_degf).Start().Key(kThrottle, 0);
-    if (c.warm_up_minutes > 0) f.Advance(c.warm_up_minutes * 60);
-    f.Key(kPropeller, levers.propeller).Key(kThrottle, levers.throttle).Key(kMixture, c.setting.mixture);
-    const size_t reading = f.Advance(c.minutes * 60).Read(c.variable);
-    f.Run();
-    EXPECT_NEAR(c.shown(f[reading]), c.expected, c.tolerance) << c.variable;
-  }
+constexpr double kStandard = 59, kHot = 100;
+constexpr Setting kIdle{kStandard, 0, 0, kRich}, kTakeOff{kStandard, 0, kFullThrottle, kRich};
+constexpr Setting kCruise75{kStandard, 2500, 24.8, kBestPower}, kCruise65{kStandard, 2300, 23.8, kBestPower};
+constexpr Setting kCruise55{kStandard, 2200, 22.0, kBestPower}, kHotTakeOff{kHot, 0, kFullThrottle, kRich};
+constexpr Setting kHotCruise65{kHot, 2300, 23.8, kBestPower};
+
+struct CheckpointCase {
+  const char* name;  // the test's
+  const char* figure;
+  Setting setting;
+  double warm_up_minutes, minutes;  // idling first, then at the setting
+  const char* variable;
+  double (*shown)(double);
+  double expected, tolerance;
+};
+
+// One test each: the long ones fly an hour, which takes a while under the
+// sanitizers.
+const CheckpointCase kCheckpoints[] = {
+    {"IdleRpm", "idle 600-700 rpm", kIdle, 0, 1, "ENGINE_RPM", AsIs, 650, 50},
+    {"IdleFuelFlow", "idle 2-3 gal/h", kIdle, 0, 1, "FUEL_FLOW", AsIs, 2.5, 0.5},
+    {"IdleOilPressure", "idle oil pressure 25 psi at least", kIdle, 0, 1, "OIL_PRESSURE", Psi, 37.5, 12.5},
+    {"TakeOffRpm", "take-off 2700 rpm", kTakeOff, 0, 1, "ENGINE_RPM", AsIs, 2700, 15},
+    {"TakeOffManifold", "take-off full throttle 28.5-29 inHg", kTakeOff, 0, 1, "MANIFOLD_PRESSURE", InHg, 28.75, 0.25},
+    {"TakeOffFuelFlow", "take-off full rich 22-24 gal/h", kTakeOff, 0, 1, "FUEL_FLOW", AsIs, 23, 1.2},
+    {"Cruise75Rpm", "75 %: 2500 rpm", kCruise75, 0, 2, "ENGINE_RPM", AsIs, 2500, 10},
+    {"Cruise75Manifold", "75 %: 24.8 inHg", kCruise75, 0, 2, "MANIFOLD_PRESSURE", InHg, 24.8, 0.1},
+    {"Cruise75FuelFlow", "75 % best power: 14 gal/h", kCruise75, 0, 2, "FUEL_FLOW", AsIs, 14, 1},
+    {"Cruise65FuelFlow", "65 % best power: 12 gal/h", kCruise65, 0, 2, "FUEL_FLOW", AsIs, 12, 1},
+    {"Cruise55FuelFlow", "55 % best power: 10.5 gal/h", kCruise55, 0, 2, "FUEL_FLOW", AsIs, 10.5, 1},
+    {"CruiseOil30Minutes", "cruise oil after 30 min: 165-220 F", kCruise65, 0, 30, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+    {"CruiseOil60Minutes", "cruise oil after 60 min: 165-220 F", kCruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+    {"CruiseOilPressure60Minutes", "cruise oil pressure after 60 min: green 60-90 psi", kCruise65, 0, 60, "OIL_PRESSURE", Psi, 75, 15},
+    {"HotDayCruiseOil60Minutes", "cruise oil after 60 min on a 100 F day: 165-220 F", kHotCruise65, 0, 60, "OIL_TEMPERATURE", DegF, 192.5, 27.5},
+    {"HotDayFullPowerOil10Minutes", "full power 10 min on a 100 F day: oil below the 245 F red line", kHotTakeOff, 5, 10, "OIL_TEMPERATURE", DegF, 205, 40},
+    {"HotDayFullPowerOilPressure10Minutes", "full power 10 min on a 100 F day: oil pressure green", kHotTakeOff, 5, 10, "OIL_PRESSURE", Psi, 75, 15},
+    {"HotDayFullPowerOilAnHour", "full power held an hour on a 100 F day: oil still below the red line", kHotTakeOff, 5, 60, "OIL_TEMPERATURE", DegF, 205, 40},
+};
+
+class Checkpoints : public testing::TestWithParam<CheckpointCase> {};
+
+TEST_P(Checkpoints, ThePublishedFiguresOfTheEngineClass) {
+  const CheckpointCase& c = GetParam();
+  SCOPED_TRACE(c.figure);
+  const Levers levers = LeversFor(c.setting);
+  Flight f;
+  f.Day(c.setting.outside_degf).Start().Key(kThrottle, 0);
+  if (c.warm_up_minutes > 0) f.Advance(c.warm_up_minutes * 60);
+  f.Key(kPropeller, levers.propeller).Key(kThrottle, levers.throttle).Key(kMixture, c.setting.mixture);
+  const size_t reading = f.Advance(c.minutes * 60).Read(c.variable);
+  f.Run();
+  EXPECT_NEAR(c.shown(f[reading]), c.expected, c.tolerance) << c.variable;
 }
+
+INSTANTIATE_TEST_SUITE_P(EngineClass, Checkpoints, testing::ValuesIn(kCheckpoints),
+                         [](const testing::TestParamInfo<CheckpointCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Electrical, vacuum and lamps

@@ -572,7 +572,8 @@ TEST_F(LinkTest, ARowFlightGearDoesNotAnswerIsReportedOnceAndLeftAlone) {
   EXPECT_FALSE(listed("fed", "ENGINE_RPM"));
   EXPECT_TRUE(listed("fed", "BATTERY_SWITCH"));
   EXPECT_TRUE(listed("host", "FUEL_PUMP"));  // the c172p has none
-  for (const auto& v : viewer::StateJson(*panel, 96)["variables"]) {
+  const nlohmann::json state = viewer::StateJson(*panel, 96);
+  for (const auto& v : state["variables"]) {
     if (v["name"] == "ENGINE_RPM") EXPECT_EQ(v["driven_by"], "FlightGear");
     if (v["name"] == "FUEL_PUMP") EXPECT_EQ(v["driven_by"], "person");
   }
