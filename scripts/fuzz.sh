@@ -28,34 +28,50 @@ mkdir -p "$TMPDIR"
 # An input that takes half a minute hangs; no reader of a file of a few
 # kilobytes has a reason to ask for 256 MiB at once.
 limits=(-timeout=30 -malloc_limit_mb=256)
-failed=0
-for t in "${targets[@]}"; do
-  bin=build/fuzz/fuzz/fuzz_$t
-  [ -x "$bin" ] || { echo "fuzz $t: no such target"; failed=1; continue; }
-  corpus=$work/corpus/$t artifacts=$work/artifacts/$t log=$work/$t.log
+# Runs one target; prints its one-line verdict and fails if it failed.
+fuzz_one() {
+  local t=$1 bin=build/fuzz/fuzz/fuzz_$1
+  [ -x "$bin" ] || { echo "fuzz $t: no such target"; return 1; }
+  local corpus=$work/corpus/$t artifacts=$work/artifacts/$t log=$work/$t.log
   mkdir -p "$corpus" "$artifacts"
   cp -n fuzz/corpus/"$t"/* "$corpus"/
   : >"$log"
-  crashed=()
+  local crashed=() input
   for input in fuzz/regressions/"$t"/*; do
     [ -f "$input" ] || continue
     "$bin" "${limits[@]}" "$input" >>"$log" 2>&1 || crashed+=("$input")
   done
   if [ ${#crashed[@]} -gt 0 ]; then
     echo "fuzz $t: FAIL, regression inputs crash: ${crashed[*]} (log: $log)"
-    failed=1
-    continue
+    return 1
   fi
-  dict=()
+  local dict=()
   [ -f fuzz/dict/"$t".dict ] && dict=(-dict=fuzz/dict/"$t".dict)
   if "$bin" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" \
        -artifact_prefix="$artifacts/" "$corpus" >>"$log" 2>&1; then
+    local stats
     stats=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 |
       sed -E 's/^#([0-9]+)[[:space:]]+DONE[[:space:]]+cov: ([0-9]+).*corp: ([0-9]+).*exec\/s: ([0-9]+).*/\1 runs, \4 exec\/s, coverage \2, corpus \3/')
     echo "fuzz $t: ok (${seconds} s: $stats)"
   else
     echo "fuzz $t: FAIL, see $log; the input is in $artifacts/"
-    failed=1
+    return 1
   fi
+}
+
+# The targets run side by side, one per core.
+failed=0
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$t" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 exit "$failed"

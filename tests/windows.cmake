@@ -29,10 +29,14 @@ else()
   set(wine ${PROJECT_SOURCE_DIR}/scripts/wine.sh)
 endif()
 set_property(TARGET vantor_tests PROPERTY CROSSCOMPILING_EMULATOR ${wine} ${CMAKE_BINARY_DIR}/wine)
-# One wine process for the whole program: a wine start per test costs more
-# than most tests and, hundreds at a time, now and then hangs.
-add_test(NAME WindowsHost.AllTests COMMAND vantor_tests)
-set_tests_properties(WindowsHost.AllTests PROPERTIES TIMEOUT 600)
+# Two wine processes for the whole program, each running half of its tests
+# (GoogleTest's shards), one per core: a wine start per test costs more than
+# most tests and, hundreds at a time, now and then hangs.
+foreach(shard 0 1)
+  add_test(NAME WindowsHost.AllTests/${shard} COMMAND vantor_tests)
+  set_tests_properties(WindowsHost.AllTests/${shard} PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+endforeach()
 
 # The console program answers the same protocol as on Linux.
 add_test(NAME WindowsConsole.AnswersTheProtocol
