@@ -124,6 +124,44 @@ after(async () => {
   local?.child.kill('SIGTERM');
 });
 
+test('Fit shrinks the windows only as far as they must to lie in the room together, the main panel first', async () => {
+  const { context, page } = await open(local.base, { viewport: { width: 800, height: 600 } });
+  try {
+    const got = await page.evaluate(async () => {
+      const { fitZoom, flowHeight, pageOptions } = await import('./layout.js');
+      const main = { width: 1280, height: 560 }, radios = { width: 400, height: 470 }, framed = { side: 2, bar: 30 };
+      const cases = [
+        [[main, radios], { width: 1000, height: 1000 }, 0],            // the radio stack under the panel: width decides
+        [[main, radios], { width: 1280, height: 700 }, 0],             // too tall stacked: side by side, smaller
+        [[{ ...main, ...framed }, { ...radios, ...framed }], { width: 1366, height: 700 }, 14],
+      ];
+      return {
+        fits: cases.map(([sizes, room, gap]) => {
+          const zoom = fitZoom(sizes, room, false, gap);
+          return { zoom, height: flowHeight(sizes, zoom, room.width, gap), larger: flowHeight(sizes, zoom / 0.98, room.width, gap) };
+        }),
+        rows: [flowHeight([main, radios], 0.5, 1000), flowHeight([main, radios], 0.5, 800), flowHeight([main], 1, 1000)],
+        options: ['?gauge=hsi&kiosk', '?layout=tablet', '?gauge=Engine%20primer&window=10'].map((q) => pageOptions(q)),
+      };
+    });
+    assert.equal(got.fits[0].zoom, 1000 / 1280);
+    for (const [i, fit] of got.fits.entries()) {
+      assert.ok(fit.height <= [1000, 700, 700][i], `case ${i}: ${fit.height} px tall at ${fit.zoom}`);
+      assert.ok(fit.larger > [1000, 700, 700][i] || fit.zoom === 1000 / 1280, `case ${i}: 2 % larger would fit too`);
+    }
+    const z = got.fits[1].zoom;
+    assert.ok(Math.floor(1280 * z) + Math.floor(400 * z) <= 1280 && z > 0.74, `side by side at ${z}`);
+    assert.deepEqual(got.rows, [280, 280 + 235, Infinity]);
+    assert.deepEqual(got.options, [
+      { kiosk: true, only: null, gauge: 'hsi', layout: null },
+      { kiosk: false, only: null, gauge: null, layout: 'tablet' },
+      { kiosk: false, only: [10], gauge: 'Engine primer', layout: null },
+    ]);
+  } finally {
+    await context.close();
+  }
+});
+
 const screens = [
   ['a 1366 x 768 laptop', { viewport: { width: 1366, height: 768 } }],
   ['a 1920 x 1080 monitor', { viewport: { width: 1920, height: 1080 } }],
