@@ -193,6 +193,15 @@ TEST_F(LayoutFolder, ABrokenFileIsNamedWithItsFieldAndLeftAloneUntilASave) {
   }
 }
 
+TEST_F(LayoutFolder, ABrokenFileRemovedSinceTheStartIsNoHindranceToASave) {
+  Write(file_, "not JSON");
+  LayoutStore store(file_, notice_);
+  fs::remove(file_);
+  store.Save("tablet", kRadiosAndHsi);
+  EXPECT_EQ(Files(), std::vector<std::string>{"state.layouts.json"});
+  EXPECT_EQ(LayoutStore(file_, notice_).Find("tablet"), kRadiosAndHsi);
+}
+
 TEST_F(LayoutFolder, WithoutAFileLayoutsLiveInMemoryOnly) {
   LayoutStore store("", notice_);
   store.Save("tablet", kRadiosAndHsi);

@@ -141,8 +141,14 @@ export class Layout {
         win.card.style.top = `${at?.y ?? 0}px`;
       }
       this.view.setZoom((info) => this.places.get(info.id)?.zoom ?? 1);
+      // Placed windows take no room of their own: the area is made as tall
+      // as they reach, so that the controls under it on a narrow screen
+      // never lie over them.
+      const reach = Math.max(0, ...[...this.view.windows.values()].filter((w) => !w.card.hidden).map((w) => w.card.offsetTop + w.card.offsetHeight));
+      this.view.container.style.minHeight = `${reach}px`;
       return;
     }
+    this.view.container.style.minHeight = '';
     if (this.mode === 'true') {
       const dpr = window.devicePixelRatio || 1;
       this.view.setZoom((info) => this.dpi / 25.4 / info.px_per_mm / dpr);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 
@@ -163,10 +164,10 @@ bool LayoutStore::Remove(const std::string& name) {
 
 void LayoutStore::Write(const std::map<std::string, json>& layouts) {
   if (path_.empty()) return;
-  if (set_aside_) {
-    MoveAside(path_);
-    set_aside_ = false;
-  }
+  // A broken file someone has since removed needs no moving.
+  std::error_code ec;
+  if (set_aside_ && std::filesystem::exists(path_, ec)) MoveAside(path_);
+  set_aside_ = false;
   json file = {{"format", kFormat}, {"version", kVersion}, {"layouts", json::object()}};
   for (const auto& [name, layout] : layouts) file["layouts"][name] = layout;
   WriteFileAtomically(path_, Dump(file, 2) + "\n");
