@@ -114,8 +114,8 @@ function forgetKeyInAddress() {
   history.replaceState(history.state, '', url);
 }
 
-// A gauge by the name the panel configuration gives it (Module!name), in
-// any case: of the windows that have it, an open one, then the one that
+// A gauge by the name the panel configuration gives it after its module's
+// '!' (Vantorhsi!hsi is hsi), in any case: of the windows that have it, an open one, then the one that
 // draws it largest. The window is shown cut down to the gauge.
 function gaugeView(windows, name) {
   const found = windows.flatMap((w) => w.gauges.filter((g) => g.gauge.toLowerCase() === name.toLowerCase()).map((g) => ({ w, g })));
@@ -248,7 +248,7 @@ async function start() {
     layout: (l) => {
       view.setLayout(l);
       side.setLayout(l);
-      if (chosen && !problem) showClosed(view);
+      if (chosen) showClosed(view);
     },
     frame: (frame) => view.drawFrame(frame),
     live: (live) => {

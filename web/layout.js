@@ -179,15 +179,16 @@ export class Layout {
     this.apply();
   }
 
-  // Every window of a layout where Fit would put it: a new layout's
-  // start, and a layout's reset.
+  // A layout's reset: every window it shows where Fit would put it (a
+  // closed one keeps its place till it opens).
   placeAsFit() {
     const mode = this.mode;
+    const places = this.places;
     this.mode = 'fit';
     this.places = null;
     document.body.classList.remove('placed');
     this.apply();
-    const places = new Map(this.arrangement().map(({ window, x, y, zoom }) => [window, { x, y, zoom }]));
+    for (const { window, x, y, zoom } of this.arrangement()) places.set(window, { x, y, zoom });
     this.mode = mode;
     this.places = places;
     document.body.classList.add('placed');
