@@ -375,6 +375,19 @@ test('a gauge alone fills a kiosk screen and takes clicks where they land; an un
   } finally {
     await context.close();
   }
+  // A layout places a gauge as it does a window.
+  await api('api/layouts/hsi', { items: [{ window: MAIN, gauge: 'hsi', x: 10, y: 20, zoom: 1.5 }] });
+  const { context: laid, page: hsi } = await open(new URL('?layout=hsi&kiosk', local.base).href, screen);
+  try {
+    await drawn(hsi, MAIN);
+    const box = await rectOf(hsi, `${card(MAIN)} .gauge-crop`);
+    const gauge = (await api('api/state')).windows[0].gauges.find((g) => g.gauge === 'hsi');
+    assert.deepEqual([box.left, box.top, box.width, box.height],
+      [10, 20, Math.floor(gauge.width * 1.5), Math.floor(gauge.height * 1.5)]);
+  } finally {
+    await laid.close();
+    await api('api/layouts/hsi', undefined, 'DELETE');
+  }
   const { context: wrong, page: unknown } = await open(new URL('?gauge=Vor3rpm&kiosk', local.base).href, screen);
   try {
     await until('the note', () => unknown.isVisible('#notice'));
