@@ -92,6 +92,14 @@ const outOfSight = (page) => page.evaluate(() => {
   return wrong;
 });
 
+// Waits for Fit to settle with every open window in sight; fails naming
+// what is not.
+async function inSight(page, what) {
+  let wrong = [];
+  await until(what, async () => (wrong = await outOfSight(page)).length === 0)
+    .catch(() => assert.fail(`${what}: ${wrong.join('; ')}`));
+}
+
 // The page point over a window pixel, whatever part of the window shows.
 async function pagePoint(page, id, x, y) {
   const { width, height } = (await api('api/state')).windows.find((w) => w.id === id);
@@ -194,9 +202,7 @@ test('in Fit a window opened by its button is whole on the screen, uncovered and
       for (const [id, button] of buttons) {
         await press(page, screen, await pagePoint(page, MAIN, ...middle(button)));
         await drawn(page, id);
-        let wrong = [];
-        await until(`${name}: window ${id} in view (${wrong.join('; ')})`, async () => (wrong = await outOfSight(page)).length === 0)
-          .catch(() => assert.fail(`${name}, window ${id} opened: ${wrong.join('; ')}`));
+        await inSight(page, `${name}, window ${id} opened`);
         let changed = false;
         for (const control of controls.get(id)) {
           const before = await values();
@@ -224,9 +230,7 @@ test('in Fit a window opened by its button is whole on the screen, uncovered and
       // All of them at once still fit, the main panel first.
       await openOnly([MAIN, ...buttons.keys()].filter((id) => id !== 21));
       await drawn(page, 200);
-      let wrong = [];
-      await until(`${name}: every window in view`, async () => (wrong = await outOfSight(page)).length === 0)
-        .catch(() => assert.fail(`${name}, every window open: ${wrong.join('; ')}`));
+      await inSight(page, `${name}, every window open`);
       const first = await page.evaluate(() => document.querySelector('article.window:not([hidden])').dataset.id);
       assert.equal(first, String(MAIN));
     } finally {
