@@ -101,8 +101,11 @@ async function inSight(page, what) {
 }
 
 // The page point over a window pixel, whatever part of the window shows.
+let windowSizes;  // by id, asked once: a window's size never changes
+
 async function pagePoint(page, id, x, y) {
-  const { width, height } = (await api('api/state')).windows.find((w) => w.id === id);
+  windowSizes ??= new Map((await api('api/state')).windows.map((w) => [w.id, w]));
+  const { width, height } = windowSizes.get(id);
   return page.evaluate(({ id, x, y, width, height }) => {
     const r = document.getElementById(`window-${id}`).getBoundingClientRect();
     return { x: r.left + ((x + 0.5) * r.width) / width, y: r.top + ((y + 0.5) * r.height) / height };
@@ -214,9 +217,9 @@ test('in Fit a window opened by its button is whole on the screen, uncovered and
           assert.equal((await answer.json()).gauge, control.gauge, `${name}: the click on window ${id} reached its gauge`);
           // A variable changes, or at least the window's picture does.
           changed = await until(`${name}: a click on ${control.gauge}`, async () => {
+            if (Number(await page.getAttribute(card(id), 'data-frames')) > frames) return true;
             const now = await values();
-            return [...now].some(([variable, value]) => before.get(variable) !== value) ||
-              Number(await page.getAttribute(card(id), 'data-frames')) > frames;
+            return [...now].some(([variable, value]) => before.get(variable) !== value);
           }, 1500).catch(() => false);
           if (changed) break;
         }
