@@ -309,5 +309,21 @@ TEST_F(LayoutFolder, TheServerKeepsLayoutsBesideItsStateAcrossARestart) {
   EXPECT_TRUE(fs::exists(file_));
 }
 
+TEST_F(LayoutFolder, ABrokenLayoutsFileNeverStopsTheServer) {
+  Write(file_, R"({"format": "vantor-panel layouts", "version": 1, "layouts": {"tablet": {"items": 3}}})");
+  viewer::ServerOptions options;
+  options.port = 0;
+  options.state_file = (dir_ / "state.json").string();
+  options.notice = notice_;
+  viewer::Server server(DefaultPanel(), options);
+  httplib::Client client("127.0.0.1", server.Start());
+  auto listed = client.Get("/api/layouts");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->status, 200);
+  EXPECT_EQ(json::parse(listed->body)["layouts"], json::array());
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find(file_ + ": \"layouts\".\"tablet\".\"items\": must be a list"), std::string::npos) << notices_[0];
+}
+
 }  // namespace
 }  // namespace vantor
