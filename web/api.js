@@ -30,6 +30,10 @@ export async function post(path, body) {
   }));
 }
 
+export async function remove(path) {
+  return answer(await fetch(path, { method: 'DELETE' }));
+}
+
 // Requests that must reach the panel in the order they were made (a press,
 // the drags that follow it, the release of a held key), one at a time.
 export class Sequence {

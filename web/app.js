@@ -3,6 +3,7 @@
 
 import { get, listen } from './api.js';
 import { Layout, pageOptions } from './layout.js';
+import { Layouts } from './layouts.js';
 import { PanelView } from './panel-view.js';
 import { SidePanel } from './side-panel.js';
 
@@ -113,6 +114,75 @@ function forgetKeyInAddress() {
   history.replaceState(history.state, '', url);
 }
 
+// A gauge by the name the panel configuration gives it after its module's
+// '!' (Vantorhsi!hsi is hsi), in any case: of the windows that have it, an open one, then the one that
+// draws it largest. The window is shown cut down to the gauge.
+function gaugeView(windows, name) {
+  const found = windows.flatMap((w) => w.gauges.filter((g) => g.gauge.toLowerCase() === name.toLowerCase()).map((g) => ({ w, g })));
+  if (!found.length) return null;
+  found.sort((a, b) => Number(b.w.visible) - Number(a.w.visible) || b.g.width - a.g.width);
+  return cropped(found[0].w, found[0].g);
+}
+
+function cropped(w, g) {
+  return { ...w, title: `${g.gauge} · ${w.title}`, crop: { gauge: g.gauge, x: g.x, y: g.y, width: g.width, height: g.height } };
+}
+
+// The windows this page shows, each whole or cut down to a gauge, and
+// where a layout puts them; `problem` says why it shows nothing.
+async function chooseViews(options, state) {
+  const byId = new Map(state.windows.map((w) => [w.id, w]));
+  if (options.layout !== null) {
+    let saved;
+    try {
+      saved = await get(`api/layouts/${encodeURIComponent(options.layout)}`);
+    } catch (e) {
+      const { layouts } = await get('api/layouts').catch(() => ({ layouts: [] }));
+      return { views: [], problem: `Layout "${options.layout}": ${e.message}.\nSaved layouts: ${layouts.join(', ') || 'none yet'}.` };
+    }
+    const views = [], places = new Map(), missing = [];
+    for (const item of saved.layout.items) {
+      const w = byId.get(item.window);
+      const g = item.gauge === undefined ? null : w?.gauges.find((x) => x.gauge === item.gauge);
+      if (!w || g === undefined) {
+        missing.push(item.gauge ? `gauge ${item.gauge} of window ${item.window}` : `window ${item.window}`);
+        continue;
+      }
+      views.push(g ? cropped(w, g) : w);
+      places.set(w.id, { x: item.x, y: item.y, zoom: item.zoom });
+    }
+    if (missing.length) toast(`This panel has no ${missing.join(', ')}`);
+    return { views: state.windows.flatMap((w) => views.filter((v) => v.id === w.id)), places };
+  }
+  let views = options.only ? state.windows.filter((w) => options.only.includes(w.id)) : null;
+  if (options.only && views.length < options.only.length) {
+    const missing = options.only.filter((id) => !byId.has(id));
+    toast(`The panel has no window ${missing.join(', ')}`);
+  }
+  if (options.gauge !== null) {
+    const gauge = gaugeView(state.windows, options.gauge);
+    if (!gauge) {
+      const names = [...new Set(state.windows.flatMap((w) => w.gauges.map((g) => g.gauge)))].sort((a, b) => a.localeCompare(b));
+      return { views: [], problem: `The panel has no gauge "${options.gauge}".\nGauges: ${names.join(', ')}.` };
+    }
+    views = [...(views ?? []).filter((w) => w.id !== gauge.id), gauge].sort((a, b) => state.windows.indexOf(byId.get(a.id)) - state.windows.indexOf(byId.get(b.id)));
+  }
+  return { views: views ?? state.windows, places: null };
+}
+
+// A page that shows chosen windows says which of them are closed, and
+// how to open them, rather than showing nothing; they show as they open.
+function showClosed(view) {
+  const windows = [...view.windows.values()];
+  const closed = windows.filter((w) => w.card.hidden);
+  const note = $('notice');
+  note.hidden = closed.length === 0;
+  note.classList.toggle('aside', closed.length < windows.length);
+  note.textContent = `${closed.map((w) => `${w.info.title} (window ${w.info.id})`).join(', ')} ${closed.length > 1 ? 'are' : 'is'} closed. ` +
+    `Open ${closed.length > 1 ? 'them' : 'it'} with ${closed.length > 1 ? 'their window buttons' : 'its window button'} on the main panel, ` +
+    `or from the Windows list of a page that flies the panel: ${closed.length > 1 ? 'they show' : 'it shows'} here as soon as ${closed.length > 1 ? 'they open' : 'it opens'}.`;
+}
+
 async function start() {
   const options = pageOptions(location.search);
   let layout = null;  // sizes the windows once they are there
@@ -121,10 +191,17 @@ async function start() {
   const side = new SidePanel({ onError: toast, panelView: view });
   const state = await loadState();
   forgetKeyInAddress();
-  const windows = options.only ? state.windows.filter((w) => options.only.includes(w.id)) : state.windows;
-  if (options.only && windows.length < options.only.length) {
-    const missing = options.only.filter((id) => !state.windows.some((w) => w.id === id));
-    toast(`The panel has no window ${missing.join(', ')}`);
+  const chosen = options.only !== null || options.gauge !== null || options.layout !== null;
+  const { views: windows, places, problem } = await chooseViews(options, state);
+  if (problem) {
+    $('notice').textContent = problem;
+    $('notice').hidden = false;
+  }
+  // The server draws a watcher's windows within a budget; a gauge alone
+  // would ask for its whole window at a scale past it.
+  if (windows.some((w) => w.crop)) {
+    const pixels = windows.reduce((sum, w) => sum + w.width * w.height, 0);
+    view.maxStreamScale = Math.min(4, Math.max(0.25, Math.floor(8 * Math.sqrt(7.5e6 / pixels)) / 8));
   }
   view.setup(windows);
   side.setup(state);
@@ -146,27 +223,32 @@ async function start() {
     if (!rows.hidden) refreshLink();
   });
   setupSharing(state, view);
-  layout = new Layout(view, { kiosk: options.kiosk, serverDpi: state.dpi });
+  layout = new Layout(view, { kiosk: options.kiosk, serverDpi: state.dpi, places });
   layout.apply();
+  new Layouts(layout, { name: places ? options.layout : null, onError: toast, mayChange: state.access === 'control' });
+  if (chosen && !problem) showClosed(view);
   document.title = options.kiosk && windows.length
     ? windows.map((w) => w.title).join(' · ')
     : `Vantor panel · ${state.panel.split('/').pop()}`;
   // A window shown on its own is opened for it: a tablet showing the radio
   // stack shows it whatever the main panel's buttons did before.
-  if (options.only && state.access === 'control') {
+  if (chosen && state.access === 'control') {
     for (const w of windows) if (!w.visible) view.setOpen(w.id, true);
   }
+
+  if (problem) return;  // nothing to show: nothing to stream
 
   // A server that comes back may be another one: another panel, another
   // scenario, a state restored from its file. The page starts over from
   // it as a whole, by itself.
   let lost = false;
   // Only the windows shown are streamed (ids the panel lacks are left out).
-  const streamed = options.only && windows.length ? windows.map((w) => w.id) : null;
+  const streamed = chosen && windows.length ? windows.map((w) => w.id) : null;
   const follow = () => listen({
     layout: (l) => {
       view.setLayout(l);
       side.setLayout(l);
+      if (chosen) showClosed(view);
     },
     frame: (frame) => view.drawFrame(frame),
     live: (live) => {

@@ -76,6 +76,9 @@ export class PanelView {
     this.windows = new Map();
     this.zoom = 1;
     this.watchOnly = false;  // a link that may only watch: no clicks go out
+    // A gauge shown alone needs its whole window drawn: the page holds the
+    // scale down to what the server draws for a watcher.
+    this.maxStreamScale = 4;
     this.mouse = new Sequence();
     this.pressed = null;
     this.help = { area: null, timer: 0 };
@@ -93,7 +96,10 @@ export class PanelView {
   }
 
   // One card per window of the panel, in the configuration's order, so the
-  // main panel comes first; closed windows stay in the page, hidden.
+  // main panel comes first; closed windows stay in the page, hidden. A
+  // window given a `crop` (a gauge's rectangle) shows that part alone: the
+  // whole window is drawn behind a box of the gauge's size, so a click
+  // lands on the window pixel under it as anywhere else.
   setup(windows) {
     this.container.replaceChildren();
     this.windows.clear();
@@ -128,14 +134,19 @@ export class PanelView {
       canvas.setAttribute('aria-label', w.title);
       const win = {
         info: w, card, canvas, ctx: canvas.getContext('2d'), drawing: Promise.resolve(),
-        frames: 0, areas: null, scale: 1, wheel: 0,
+        frames: 0, areas: null, scale: 1, wheel: 0, picture: canvas,
       };
       canvas.addEventListener('pointermove', (e) => this.#move(win, e));
       canvas.addEventListener('pointerleave', () => { if (!this.pressed) this.#showHelp(null); });
       canvas.addEventListener('pointerdown', (e) => this.#press(win, e));
       canvas.addEventListener('wheel', (e) => this.#wheel(win, e), { passive: false });
       canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-      card.append(bar, canvas);
+      if (w.crop) {
+        win.picture = document.createElement('div');
+        win.picture.className = 'gauge-crop';
+        win.picture.append(canvas);
+      }
+      card.append(bar, win.picture);
       this.container.append(card);
       this.windows.set(w.id, win);
       if (w.visible) this.#loadAreas(win);
@@ -218,11 +229,18 @@ export class PanelView {
       // Rounded down, so windows sized to fill a row together never overflow it.
       win.canvas.style.width = `${Math.floor(win.info.width * win.scale)}px`;
       win.canvas.style.height = `${Math.floor(win.info.height * win.scale)}px`;
+      const crop = win.info.crop;
+      if (crop) {
+        win.picture.style.width = `${Math.floor(crop.width * win.scale)}px`;
+        win.picture.style.height = `${Math.floor(crop.height * win.scale)}px`;
+        win.canvas.style.left = `${-crop.x * win.scale}px`;
+        win.canvas.style.top = `${-crop.y * win.scale}px`;
+      }
       // Blown-up pixels stay crisp; shrunk ones are smoothed.
       win.canvas.classList.toggle('pixelated', win.scale * (window.devicePixelRatio || 1) > this.streamScale);
     }
     if (largest <= 0) return;
-    const scale = streamScale(largest);
+    const scale = Math.min(streamScale(largest), this.maxStreamScale);
     if (scale === this.streamScale) return;
     this.streamScale = scale;
     this.onScale(scale);

@@ -232,6 +232,8 @@ int Server::Start() {
     throw std::runtime_error("cannot listen on " + options_.bind + " port " + std::to_string(options_.port) +
                              " (in use, or not an address of this machine?)");
   http_->WidenAcceptQueue();
+  layouts_ = std::make_unique<LayoutStore>(
+      options_.state_file.empty() ? "" : LayoutsPathBeside(options_.state_file), options_.notice);
   simulation_.Start();
   simulation_.Run([&](Panel& panel) {
     for (const PanelWindow& w : panel.windows()) window_pixels_[w.config->id] = double(w.config->width) * w.config->height;
@@ -360,6 +362,9 @@ void Server::Route() {
       {false, R"(/api/windows/(\d{1,10})/hitmap)", &Server::GetHitMap},
       {false, "/api/events", &Server::GetEvents},
       {false, "/api/link.svg", &Server::GetLinkCode},
+      {false, "/api/layouts", &Server::GetLayouts},
+      {false, "/api/layouts/([^/]*)", &Server::GetLayout},  // before the POST's "takes POST" answer to GET
+      {true, "/api/layouts/([^/]*)", &Server::PostLayout},
       {true, "/api/click", &Server::PostClick},
       {true, "/api/variable", &Server::PostVariable},
       {true, "/api/failure", &Server::PostFailure},
@@ -381,6 +386,9 @@ void Server::Route() {
       Reply(res, 405, {{"error", req.path + " takes POST"}});
     });
   }
+
+  // A layout is deleted by its address; a watcher's DELETE never gets here.
+  http.Delete("/api/layouts/([^/]*)", Api([this](const Request& req, Response& res) { DeleteLayout(req, res); }));
 
   // Anything else posted goes nowhere.
   http.Post(".*", [](const Request& req, Response& res) { Reply(res, 404, {{"error", "nothing at POST " + req.path}}); });
@@ -422,6 +430,66 @@ void Server::GetLinkCode(const Request& req, Response& res) {
     throw Refusal(400, "the address this page was opened by (a Host of " + std::to_string(came_by.size()) +
                            " characters) is too long for a QR code: open it by the address vantor-panel printed");
   }
+}
+
+namespace {
+
+std::string LayoutName(const Request& req) {
+  const std::string name = req.matches[1].str();
+  if (!ValidLayoutName(name))
+    throw Refusal(400, "\"name\": a layout name is 1 to 32 letters, digits, '-' or '_' (not " + Quoted(name) + ")");
+  return name;
+}
+
+}  // namespace
+
+void Server::GetLayouts(const Request&, Response& res) { Reply(res, 200, {{"layouts", layouts_->Names()}}); }
+
+void Server::GetLayout(const Request& req, Response& res) {
+  const std::string name = LayoutName(req);
+  const auto layout = layouts_->Find(name);
+  if (!layout) throw Refusal(404, "no layout is saved as " + Quoted(name));
+  Reply(res, 200, {{"name", name}, {"layout", *layout}});
+}
+
+// A layout is checked against this panel when it is saved: a window or a
+// gauge it does not have is a mistake to tell now, not on a tablet later.
+void Server::PostLayout(const Request& req, Response& res) {
+  const std::string name = LayoutName(req);
+  const json layout = Body(req, {"items"});
+  try {
+    CheckLayout(layout);
+  } catch (const LayoutError& e) {
+    throw Refusal(400, e.what());
+  }
+  simulation_.Run([&](Panel& panel) {
+    const json& items = layout["items"];
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string where = "\"items\"[" + std::to_string(i) + "]";
+      const uint32_t id = items[i]["window"].get<uint32_t>();
+      const PanelWindow* window = panel.Window(id);
+      if (window == nullptr) throw Refusal(404, where + ".\"window\": the panel has no window " + std::to_string(id));
+      if (!items[i].contains("gauge")) continue;
+      const std::string gauge = items[i]["gauge"];
+      std::string names;
+      bool found = false;
+      for (const PlacedGauge& g : window->gauges) {
+        found = found || g.placement->gauge == gauge;
+        names += (names.empty() ? "" : ", ") + g.placement->gauge;
+      }
+      if (!found)
+        throw Refusal(404, where + ".\"gauge\": window " + std::to_string(id) + " has no gauge " + Quoted(gauge) +
+                             " (it has " + names + ")");
+    }
+  });
+  layouts_->Save(name, layout);
+  Reply(res, 200, {{"name", name}, {"layout", layout}});
+}
+
+void Server::DeleteLayout(const Request& req, Response& res) {
+  const std::string name = LayoutName(req);
+  if (!layouts_->Remove(name)) throw Refusal(404, "no layout is saved as " + Quoted(name));
+  Reply(res, 200, {{"deleted", name}});
 }
 
 void Server::GetHitMap(const Request& req, Response& res) {

@@ -19,6 +19,7 @@
 #include "panel/panel.h"
 #include "viewer/access.h"
 #include "viewer/connection.h"
+#include "viewer/layouts.h"
 #include "viewer/saved_state.h"
 #include "viewer/simulation.h"
 
@@ -99,6 +100,10 @@ class Server {
   void PostWindow(const Request& req, Response& res);
   void GetPageFile(const Request& req, Response& res);
   void GetLinkCode(const Request& req, Response& res);
+  void GetLayouts(const Request& req, Response& res);
+  void GetLayout(const Request& req, Response& res);
+  void PostLayout(const Request& req, Response& res);
+  void DeleteLayout(const Request& req, Response& res);
   // The links by way of a "host:port" a browser reached the server by.
   Links LinksAt(const std::string& host_and_port) const;
   // What the request's key allows; Control for everyone on loopback.
@@ -139,6 +144,9 @@ class Server {
   std::map<uint32_t, std::string> hit_maps_;  // touched on the panel's thread only
 
   std::unique_ptr<StateLock> state_lock_;  // held from Start on
+  // Beside the state file (in memory without one), under its lock; made
+  // at Start.
+  std::unique_ptr<LayoutStore> layouts_;
   std::thread keeping_;
   std::mutex keeping_mutex_;
   std::condition_variable keeping_wake_;

@@ -159,9 +159,10 @@ test('the page reads its address and sizes windows and repeats by simple rules',
       };
     });
     assert.deepEqual(results.zoom, [0.5, 1, 2, 1, 300 / 560, 1, 1]);
+    const none = { gauge: null, layout: null };
     assert.deepEqual(results.options, [
-      { kiosk: true, only: [10] }, { kiosk: false, only: [10, 30] }, { kiosk: true, only: [10, 30] },
-      { kiosk: false, only: null }, { kiosk: true, only: null },
+      { kiosk: true, only: [10], ...none }, { kiosk: false, only: [10, 30], ...none }, { kiosk: true, only: [10, 30], ...none },
+      { kiosk: false, only: null, ...none }, { kiosk: true, only: null, ...none },
     ]);
     assert.deepEqual(results.repeats, [1, 1, 4, 4, 10, 10]);
     assert.deepEqual(results.texts, [
@@ -326,9 +327,11 @@ for (const [name, screen] of screens) {
       const b = await tapPoint(page, MAIN, button);
       await page.touchscreen.tap(b.x, b.y);
       await until('the tap to toggle the radio stack', async () => (await isOpen(RADIO_STACK)) === !was);
+      // Fit made room for the radio stack (or took it back): the button moved with the panel.
+      await until('the page rearranged', async () => (await page.isVisible(`article.window[data-id="${RADIO_STACK}"]`)) === !was);
 
       // Long press on the same button: its help, and no click.
-      await finger.down(b);
+      await finger.down(await tapPoint(page, MAIN, button));
       await until('the help text', () => page.isVisible('#tooltip'), 3000);
       assert.match(await page.textContent('#tooltip'), /Opens or closes Radio stack/);
       await finger.up();
