@@ -210,7 +210,7 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& text) {
+void WriteFileAtomically(const std::string& path, const std::string& text, unsigned mode) {
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
@@ -227,7 +227,7 @@ void WriteFileAtomically(const std::string& path, const std::string& text) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".new-%d-%016llx", int(::getpid()), static_cast<unsigned long long>(nonce));
     temporary = path + suffix;
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw std::runtime_error(Errno("create", temporary));
