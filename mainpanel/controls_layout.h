@@ -48,12 +48,16 @@ inline constexpr int32_t kStrobeToggle     = 407;  // down (off); up (on) next
 
 // Controls: each knob slides up its lever slot from top y 220 (idle) to 20
 // (full); the art keeps each knob inside its lever's zone across the slot.
+// A zone reaches the bottom of the gauge (326): a slot only 200 pixels
+// deep ends at 205, above the knob at idle or cut-off, which could not be
+// taken there. The handler holds every point below 202 at the lever's
+// back stop, so the deeper zone sets nothing new.
 inline constexpr Point32 kThrottleKnobAt = {-91, 220};
 inline constexpr Point32 kPropKnobAt     = {50, 220};
 inline constexpr Point32 kMixtureKnobAt  = {122, 220};
-inline constexpr Box kThrottleZone = {5, 5, 50, 200};
-inline constexpr Box kPropZone     = {51, 5, 50, 200};
-inline constexpr Box kMixtureZone  = {102, 5, 60, 200};
+inline constexpr Box kThrottleZone = {5, 5, 50, 321};
+inline constexpr Box kPropZone     = {51, 5, 50, 321};
+inline constexpr Box kMixtureZone  = {102, 5, 60, 321};
 
 // Carburettor heat: the knob strip sits 8 pixels in; the whole strip is the zone.
 inline constexpr Point32 kCarbHeatKnobAt = {8, 0};

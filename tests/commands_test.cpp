@@ -167,7 +167,8 @@ TEST(Commands, RepeatsReleasesAndOwners) {
   };
   EXPECT_EQ(owner("THROTTLE_LEVER"), Source::Person);
   EXPECT_EQ(owner("ENGINE_RPM"), Source::SystemsModel);
-  RunScenario(*panel, ReadScenario({{"action", "play"}}));
+  // The values just set by hand go: play says so.
+  RunScenario(*panel, ReadScenario({{"action", "play"}, {"reset", true}}));
   EXPECT_EQ(owner("THROTTLE_LEVER"), Source::Scenario);
   EXPECT_EQ(owner("ADF_FREQUENCY"), Source::Person);
 }

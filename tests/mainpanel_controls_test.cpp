@@ -239,8 +239,8 @@ std::vector<MouseRow> WindowButtonList() {
 const std::vector<std::pair<const char*, std::vector<MouseRow>>>& MouseLists() {
   static const std::vector<std::pair<const char*, std::vector<MouseRow>>> lists = {
       {"Controls",
-       {Parent(0, 0, 0, 0, helpid::kEngineLevers), Handler(5, 5, 50, 200, cursors::kPush, 0x20800000), Handler(51, 5, 50, 200, cursors::kPush, 0x20800000),
-        Handler(102, 5, 60, 200, cursors::kPush, 0x20800000), kEndParent, kEndList}},
+       {Parent(0, 0, 0, 0, helpid::kEngineLevers), Handler(5, 5, 50, 321, cursors::kPush, 0x20800000), Handler(51, 5, 50, 321, cursors::kPush, 0x20800000),
+        Handler(102, 5, 60, 321, cursors::kPush, 0x20800000), kEndParent, kEndList}},
       {"Carbheat", {Parent(0, 0, 0, 0, helpid::kCarbHeat), Event(0, 0, 49, 211, cursors::kPush, mouseflags::kClick, keyevent::kCarbHeatToggle), kEndParent, kEndList}},
       {"Fuel_Selector",
        {Parent(0, 0, 0, 0, helpid::kFuelSelector), Event(0, 70, 70, 70, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorLeft), Event(80, 0, 70, 70, cursors::kPush, mouseflags::kClick, keyevent::kFuelSelectorBoth),
@@ -421,7 +421,9 @@ TEST_F(Vantor2Controls, LeverClickThroughTheHostMeasuresFromTheZonesTop) {
   } rows[] = {
       {30, 5, {{keyevent::kThrottleLeverSet, 16383}}},   {30, 105, {{keyevent::kThrottleLeverSet, 8283}}}, {50, 204, {{keyevent::kThrottleLeverSet, 264}}},
       {75, 6, {{keyevent::kPropellerLeverSet, 16302}}},   {161, 5, {{keyevent::kMixtureLeverSet, 16383}}}, {130, 204, {{keyevent::kMixtureLeverSet, 264}}},
-      {30, 4, {}},                   {30, 205, {}},                {162, 50, {}},
+      // Down where the knobs stand at idle and cut-off, a click holds the lever at its back stop.
+      {30, 290, {{keyevent::kThrottleLeverSet, 0}}},     {130, 325, {{keyevent::kMixtureLeverSet, 0}}},
+      {30, 4, {}},                   {162, 50, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));

@@ -141,6 +141,7 @@ void ExpectChanged(const json& state, bool changed) {
   EXPECT_EQ(state["lighting"]["night"].get<bool>(), changed);
   EXPECT_EQ(state["lighting"]["panel_lights"].get<bool>(), changed);
   EXPECT_EQ(Failed(state, 9), changed);
+  EXPECT_EQ(state["scenario"]["hand_changed"].get<bool>(), changed) << "a change by hand before the restart";
 }
 
 TEST_F(StateFolder, ARestartKeepsWhatThePersonChanged) {
@@ -208,6 +209,7 @@ TEST_F(StateFolder, DamagedOrForeignFilesAreMovedAside) {
       {with("/failures/0", 1e30), "\"failures\" must be from 0"},
       {with("/scenario/speed", 1e-320), "\"speed\" must be from 0.1"},
       {with("/scenario/time", -5), "\"time\" must be from 0"},
+      {with("/scenario/hand_changed", "yes"), "\"hand_changed\" has the wrong type"},
       {with("/variables/COM1_ACTIVE_FREQUENCY", "loud"), "\"COM1_ACTIVE_FREQUENCY\" must be a number"},
       {with("/variables/COM1_ACTIVE_FREQUENCY", nullptr), "\"COM1_ACTIVE_FREQUENCY\" must be a number"},
       {R"({"format": "vantor-panel state", "version": 1, "variables": {"COM1_ACTIVE_FREQUENCY": 1e400}})",

@@ -1135,7 +1135,13 @@ TEST_F(SharedViewerServer, WithoutAKeyNothingIsAnswered) {
       auto r = client_->Get(path + (path.find('?') == std::string::npos ? query : ""));
       ASSERT_TRUE(r) << path << query;
       EXPECT_EQ(r->status, 401) << path << query;
-      EXPECT_EQ(r->body.find("<html"), std::string::npos) << path;
+      // The page itself answers in words what to do; nothing of the panel's page.
+      const bool page = path == "/" || path == "/index.html";
+      EXPECT_EQ(r->body.find("<html") != std::string::npos, page) << path;
+      if (page)
+        EXPECT_NE(r->body.find(query.empty() ? "shared by link only" : "expired or was revoked"), std::string::npos)
+            << path << query << ": " << r->body;
+      EXPECT_EQ(r->body.find("app.js"), std::string::npos) << path;
       EXPECT_EQ(r->body.find("windows"), std::string::npos) << path;
       EXPECT_FALSE(r->has_header("Set-Cookie")) << path;
     }

@@ -4,6 +4,7 @@
 import { get, listen } from './api.js';
 import { Layout, pageOptions } from './layout.js';
 import { Layouts } from './layouts.js';
+import { checkKey, setupKeys } from './pairing.js';
 import { PanelView } from './panel-view.js';
 import { SidePanel } from './side-panel.js';
 
@@ -96,6 +97,7 @@ function setupSharing(state, view) {
     if (state.access === 'control') $('share-control').querySelector('img').src = 'api/link.svg?for=control';
     $('share-watch').querySelector('img').src = 'api/link.svg?for=watch';
   }
+  setupKeys(state, toast);
   const watching = state.access === 'watch';
   $('watching').hidden = !watching;
   view.watchOnly = watching;
@@ -262,6 +264,7 @@ async function start() {
     }
     lost ||= connection !== 'live';
     setConnection(connection);
+    if (connection === 'closed') checkKey();
   }, RETRY_MS, view.streamScale, streamed);
   // Nobody sees a hidden page: it takes no pictures until it shows again,
   // and a stream that starts again starts with every window whole.

@@ -21,8 +21,6 @@ export const CURSORS = {
   [CURSOR.PUSH]: 'pointer',
 };
 
-export const CURSOR_NAMES = { [CURSOR.RAISE]: 'raise', [CURSOR.LOWER]: 'lower', [CURSOR.PUSH]: 'press' };
-
 // The CSS cursor over an area; areas with only a help text keep the arrow.
 export function cursorFor(area) {
   if (!area || area.child < 0) return 'default';

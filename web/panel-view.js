@@ -5,7 +5,7 @@
 // finger does the same, and the wheel turns a knob.
 
 import { get, post, Sequence, streamScale } from './api.js';
-import { CURSOR_NAMES, cursorFor } from './cursors.js';
+import { cursorFor } from './cursors.js';
 import { CURSORS, MOUSE_FLAGS } from './vocabulary.js';
 
 const REPEAT_FLAG = MOUSE_FLAGS.REPEAT;  // the child acts again while the button is held
@@ -32,19 +32,30 @@ export function repeatsFor(heldMs) {
   return heldMs < 3000 ? 4 : 10;
 }
 
-const WINDOW_VERBS = { toggle: 'opens or closes', open: 'opens', close: 'closes' };
+// What resting on an area tells: the text the server wrote for a pilot
+// (its help text, or which window a window button opens or closes).
+export function areaText(area) {
+  return area?.text ?? '';
+}
 
-// What resting on an area tells: its help text, which window a window
-// button opens or closes, or at least what the area does.
-export function areaText(area, help) {
-  if (!area) return '';
-  if (area.help && help?.[area.help]) return help[area.help];
-  if (area.windows?.length) {
-    const text = area.windows.map((c) => `${WINDOW_VERBS[c.op] ?? c.op} ${c.title || `window ${c.window}`}`).join(', then ');
-    return text[0].toUpperCase() + text.slice(1);
+// How far from a finger's touch a control still counts as touched: about
+// 7 mm, about where a fingertip's pad ends, in CSS pixels (96 to the inch) on the
+// page whatever the zoom.
+export const FINGER_REACH_CSS_PX = 26;
+
+// The click area a tap at window pixel (x, y) is meant for: the one under
+// the finger, else the nearest within `reach` window pixels (the nearer of
+// two a tap falls between), with the point in it nearest the finger,
+// where the click goes. Null when no area is within reach.
+export function touchTarget(areas, x, y, reach) {
+  let best = null, bestDistance = Infinity;
+  for (const a of areas) {
+    if (a.child < 0) continue;
+    const px = Math.min(Math.max(x, a.x), a.x + a.w - 1), py = Math.min(Math.max(y, a.y), a.y + a.h - 1);
+    const distance = Math.hypot(px - x, py - y);
+    if (distance < bestDistance) [best, bestDistance] = [{ area: a, x: px, y: py }, distance];
   }
-  if (area.child >= 0) return `${area.gauge}: ${CURSOR_NAMES[area.cursor] ?? 'press'}`;
-  return '';
+  return bestDistance <= reach ? best : null;
 }
 
 // The area of the same knob (same gauge and help text) that raises or
@@ -251,7 +262,6 @@ export class PanelView {
     if (win.areas) return;
     try {
       const map = await get(`api/windows/${win.info.id}/hitmap`);
-      win.help = map.help;
       win.areas = map.areas;
     } catch (e) {
       this.onError(`hit map of ${win.info.title}: ${e.message}`);
@@ -289,7 +299,7 @@ export class PanelView {
     win.canvas.style.cursor = cursorFor(area);
     win.canvas.dataset.cursor = area && area.child >= 0 ? String(area.cursor) : '';
     if (e.pointerType === 'touch') return;  // a finger reads help by holding still, below
-    const text = areaText(area, win.help);
+    const text = areaText(area);
     this.#showHelp(text ? { area, text, e } : null);
   }
 
@@ -326,9 +336,16 @@ export class PanelView {
   #press(win, e) {
     if (e.button !== 0 || this.pressed) return;
     e.preventDefault();
-    const { x, y } = this.#point(win, e);
-    const area = this.#areaAt(win, x, y);
+    let { x, y } = this.#point(win, e);
+    let area = this.#areaAt(win, x, y);
     const finger = e.pointerType === 'touch' || e.pointerType === 'pen';
+    // A fingertip covers several of a small switch's pixels, or misses it
+    // by a few: the tap goes to the nearest control it reaches.
+    if (e.pointerType === 'touch' && win.areas && !(area?.child >= 0)) {
+      const reach = (FINGER_REACH_CSS_PX * win.info.width) / win.canvas.getBoundingClientRect().width;
+      const target = touchTarget(win.areas, x, y, reach);
+      if (target) ({ area, x, y } = target);
+    }
     if (finger) this.#holdForHelp(win, area, e);
     // Where the hit map knows of nothing to click, the host would do nothing.
     if (this.watchOnly || (win.areas && (!area || area.child < 0))) return;
@@ -365,7 +382,7 @@ export class PanelView {
     h.pointer = e.pointerId;
     const at = { clientX: e.clientX, clientY: e.clientY };
     h.at = at;
-    const text = areaText(area, win.help);
+    const text = areaText(area);
     if (!text) return;
     h.timer = setTimeout(() => {
       h.shown = true;

@@ -1,7 +1,7 @@
 // The side panel: scenario transport and timeline, power and lighting,
 // the window list, failure switches and the token variable inspector.
 
-import { post } from './api.js';
+import { ApiError, post } from './api.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -88,6 +88,7 @@ export class SidePanel {
     this.#setupVariables(state.variables);
     this.live({
       time: state.scenario.time, playing: state.scenario.playing, speed: state.scenario.speed,
+      hand_changed: state.scenario.hand_changed,
       lighting: state.lighting,
       values: Object.fromEntries(state.variables.map((v) => [v.id, v.value])),
       failed: state.failures.filter((f) => f.failed).map((f) => f.key),
@@ -126,7 +127,7 @@ export class SidePanel {
     timeline.disabled = !s.loaded;
     play.disabled = !s.loaded;
     $('scenario-name').textContent = s.loaded ? s.path.split('/').pop() : 'No scenario: values change only by your hand.';
-    play.onclick = () => this.#scenario({ action: this.playing ? 'pause' : 'play' });
+    play.onclick = () => (this.playing ? this.#scenario({ action: 'pause' }) : this.#play());
     speed.onchange = () => this.#scenario({ action: 'speed', value: Number(speed.value) });
     timeline.oninput = () => {
       this.seeking = true;
@@ -175,8 +176,39 @@ export class SidePanel {
     }
   }
 
-  #liveScenario({ time, playing, speed }) {
+  // Playing after a hand start would take it back: the page asks first,
+  // and the server refuses a plain play then too.
+  // A change by hand the live values have not told of yet is refused by
+  // the server (409): the page asks then.
+  async #play() {
+    let reset = false;
+    for (;;) {
+      if (this.handChanged && !reset && !(reset = await this.#askToPlay())) return;
+      try {
+        this.#liveScenario(await post('api/scenario', reset ? { action: 'play', reset } : { action: 'play' }));
+        return;
+      } catch (e) {
+        if (reset || !(e instanceof ApiError && e.status === 409 && e.message.includes('"reset"'))) {
+          this.onError(e.message);
+          return;
+        }
+        this.handChanged = true;
+      }
+    }
+  }
+
+  #askToPlay() {
+    const ask = $('play-ask');
+    return new Promise((resolve) => {
+      ask.addEventListener('close', () => resolve(ask.returnValue === 'reset'), { once: true });
+      ask.returnValue = '';
+      ask.showModal();
+    });
+  }
+
+  #liveScenario({ time, playing, speed, hand_changed: handChanged }) {
     this.playing = playing;
+    if (handChanged !== undefined) this.handChanged = handChanged;
     const play = $('play');
     play.classList.toggle('playing', playing);
     play.setAttribute('aria-label', playing ? 'Pause' : 'Play');

@@ -21,6 +21,7 @@
 #include "panel/json_fields.h"
 #include "viewer/qr.h"
 #include "viewer/saved_state.h"
+#include "viewer/key_store.h"
 #include "viewer/server.h"
 
 namespace {
@@ -186,6 +187,13 @@ int main(int argc, char** argv) {
   serve->add_option("--state", state_file, "the file that keeps switches, windows and the rest across restarts; none: keep nothing")
       ->capture_default_str();
 
+  auto* keys = app.add_subcommand("keys", "list the keys of a shared panel's links, or revoke one");
+  std::string keys_state = vantor::viewer::DefaultStatePath(), revoke;
+  keys->add_option("--state", keys_state, "the state file the keys are kept with, as given to serve")
+      ->capture_default_str();
+  keys->add_option("--revoke", revoke, "control or watch: a new key in its place; browsers with the old one are shut out")
+      ->check(CLI::IsMember({"control", "watch"}));
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (*dump) {
@@ -206,6 +214,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*console) return vantor::RunConsole(std::cin, std::cout);
+    if (*keys) {
+      if (keys_state == "none") throw std::runtime_error("with --state none the keys live in the server's memory only");
+      vantor::viewer::KeysCommand(vantor::viewer::KeyFileFor(keys_state), revoke, std::cout);
+      return 0;
+    }
     if (*serve) {
       serve_options.state_file = state_file == "none" ? "" : state_file;
       // A scenario would fight the simulator over the switches.

@@ -258,6 +258,27 @@ constexpr struct {
   {helpid::kSelectedAltitude,       "Selected altitude: left half 100 ft down, right half 100 ft up"},
 };
 
+// Areas whose gauge gives them no help id: a switch of the audio panel, the
+// centre of the VOR 2 dial, the autopilot's UP and DN buttons, and the
+// parts of the ALT and strobe switches' zones that reach past the areas
+// carrying their help. Each row is the gauge, the key event its click
+// sends (0 for the one area of the gauge that runs a handler of the
+// module's own) and what a pilot reads over it.
+constexpr AreaHelpInfo kAreaHelp[] = {
+  {"Switch",     keyevent::kAlternatorToggle,    "Alternator switch (ALT)"},
+  {"Switch",     keyevent::kStrobeLightsToggle,  "Strobe lights"},
+  {"RadioAP",    keyevent::kApVerticalSpeedUp,   "Selected vertical speed: UP adds 100 ft/min (hold to keep going)"},
+  {"RadioAP",    keyevent::kApVerticalSpeedDown, "Selected vertical speed: DN takes off 100 ft/min (hold to keep going)"},
+  {"RadioAudio", keyevent::kAudioCom1Toggle,   "COM 1 audio: press to hear COM 1 on the speaker (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioCom2Toggle,   "COM 2 audio: press to hear COM 2 on the speaker (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioNav1Toggle,   "NAV 1 audio: press to hear the NAV 1 station's identifier (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioNav2Toggle,   "NAV 2 audio: press to hear the NAV 2 station's identifier (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioAdfToggle,    "ADF audio: press to hear the ADF station (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioDmeToggle,    "DME audio: press to hear the DME station's identifier (up) or not (down)"},
+  {"RadioAudio", keyevent::kAudioMarkerToggle, "Marker audio: press to hear the marker beacons' tones (up) or not (down)"},
+  {"Vor2rpm",    0,                            "Press to switch between VOR 2 and the tachometer (RPM)"},
+};
+
 template <class Table, class Key, class Field>
 auto FindIn(const Table& table, Key key, Field field) -> decltype(&table[0]) {
   auto row = std::find_if(std::begin(table), std::end(table), [&](const auto& r) { return r.*field == key; });
@@ -324,6 +345,14 @@ std::string_view HelpText(uint32_t help_id) {
   return "";
 }
 
+std::span<const AreaHelpInfo> AreaHelpCatalogue() { return kAreaHelp; }
+
+std::string_view AreaHelpText(std::string_view gauge, uint32_t key_event) {
+  for (const AreaHelpInfo& a : kAreaHelp)
+    if (a.gauge == gauge && a.key_event == key_event) return a.text;
+  return "";
+}
+
 std::string CatalogueMarkdown() {
   std::ostringstream md;
   char id[16];
@@ -354,6 +383,15 @@ std::string CatalogueMarkdown() {
   for (const FailureKeyInfo& f : kFailureKeys) md << "| " << f.key << " | " << f.name << " | " << f.system << " |\n";
   md << "\n## Help texts\n\n| Help id | Text |\n|---|---|\n";
   for (const auto& h : kHelpTexts) md << "| " << h.id << " | " << h.text << " |\n";
+  md << "\n## Help texts of areas without a help id\n\nA click area whose gauge gives it no help id reads\n"
+        "its text from here, by its gauge and the key event its click sends (none: the area runs a\n"
+        "handler of the gauge's own). A window button without either tells which window it opens\n"
+        "or closes.\n\n| Gauge | Key event | Text |\n|---|---|---|\n";
+  for (const AreaHelpInfo& a : kAreaHelp) {
+    const KeyEventInfo* event = FindKeyEvent(a.key_event);
+    md << "| " << a.gauge << " | " << (event ? std::string(event->name) : std::string("none")) << " | " << a.text
+       << " |\n";
+  }
   return md.str();
 }
 

@@ -61,6 +61,17 @@ const FailureKeyInfo* FindFailureKey(uint32_t key);  // null if not catalogued
 // gauge uses.
 std::string_view HelpText(uint32_t help_id);
 
+// The help text of a click area whose gauge gives it no help id, by the
+// gauge's name and the key event the click sends (0: the gauge's own
+// handler); "" when there is none.
+struct AreaHelpInfo {
+  std::string_view gauge;
+  uint32_t key_event;
+  std::string_view text;
+};
+std::span<const AreaHelpInfo> AreaHelpCatalogue();
+std::string_view AreaHelpText(std::string_view gauge, uint32_t key_event);
+
 // Every table above as Markdown: the contents of docs/variables.md.
 std::string CatalogueMarkdown();
 

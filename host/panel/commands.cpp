@@ -105,6 +105,8 @@ ClickReport RunMouse(Panel& panel, const MouseCommand& c) {
     report.key_events.insert(report.key_events.end(), more.key_events.begin(), more.key_events.end());
     report.windows.insert(report.windows.end(), more.windows.begin(), more.windows.end());
   }
+  // The aircraft moves through key events: a window button sends none.
+  if (!report.key_events.empty()) panel.NoteHandChange();
   return report;
 }
 
@@ -143,6 +145,7 @@ VariableSetting ReadVariableSetting(const json& fields, std::string_view variabl
 
 Source RunVariableSetting(Panel& panel, const VariableSetting& s) {
   panel.vars().Set(s.variable->id, s.value);
+  panel.NoteHandChange();
   return panel.Owner(s.variable->id);
 }
 
@@ -170,6 +173,7 @@ KeyEventCommand ReadKeyEvent(const json& fields) {
 
 void RunKeyEvent(Panel& panel, const KeyEventCommand& c) {
   if (!panel.avionics().KeyEvent(c.id, c.value)) Refuse("key event " + std::to_string(c.id) + " is not one this aircraft has");
+  panel.NoteHandChange();
 }
 
 double ReadAdvance(const json& value, std::string_view field) {
@@ -192,6 +196,10 @@ ScenarioCommand ReadScenario(const json& fields) {
   if (!valued && Optional(fields, "value")) Refuse(Quoted(action) + " takes no \"value\"");
   // The speed's range is the panel's own (Panel::SetSpeed).
   if (valued) c.value = NumberIn(Member(fields, "value"), "value");
+  if (const json* reset = Optional(fields, "reset")) {
+    if (c.action != ScenarioAction::Play) Refuse(Quoted(action) + " takes no \"reset\"");
+    c.reset = BooleanOf(*reset, "reset");
+  }
   return c;
 }
 
@@ -199,7 +207,13 @@ void RunScenario(Panel& panel, const ScenarioCommand& c) {
   if (!panel.scenario() && (c.action == ScenarioAction::Play || c.action == ScenarioAction::Seek))
     throw CommandError(CommandError::Conflict, "no scenario is loaded (start with --scenario FILE)");
   switch (c.action) {
-    case ScenarioAction::Play: panel.Play(); break;
+    case ScenarioAction::Play:
+      if (panel.hand_changed() && !c.reset && !panel.playing())
+        throw CommandError(CommandError::Conflict,
+                           "the aircraft was set by hand since the flight last played: playing sets the engine, radios "
+                           "and switches back to the flight's; play with \"reset\": true to go ahead");
+      panel.Play();
+      break;
     case ScenarioAction::Pause: panel.Pause(); break;
     case ScenarioAction::Seek: panel.Seek(c.value); break;
     case ScenarioAction::Speed: panel.SetSpeed(c.value); break;

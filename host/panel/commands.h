@@ -122,13 +122,17 @@ void RunAdvance(Panel& panel, double seconds);
 enum class ScenarioAction { Play, Pause, Seek, Speed };
 
 // {"action": "play" | "pause" | "seek" | "speed", "value": N (seek and
-// speed only: seconds, or times real time from kMinSpeed to kMaxSpeed)}.
+// speed only: seconds, or times real time from kMinSpeed to kMaxSpeed),
+// "reset": true (play only: go ahead over what a person set by hand)}.
 struct ScenarioCommand {
   ScenarioAction action;
   double value = 0;
+  bool reset = false;
 };
 ScenarioCommand ReadScenario(const nlohmann::json& fields);
-// Play and seek need a scenario loaded.
+// Play and seek need a scenario loaded. Play after a person changed the
+// aircraft by hand (Panel::hand_changed) is refused unless it says reset:
+// the flight would silently take back a hand start.
 void RunScenario(Panel& panel, const ScenarioCommand& command);
 
 // {"night": BOOL, "panel_lights": BOOL}, one or both.

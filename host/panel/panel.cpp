@@ -167,6 +167,7 @@ void Panel::Seek(double seconds) {
   time_ = 0;
   pending_ = scenario_ahead_ = 0;
   scenario_holds_ = target > 0;
+  hand_changed_ = false;
   ParkAtStart();
   // The models and the scenario only: the live link stays as it was.
   seeking_ = true;

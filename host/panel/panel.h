@@ -147,9 +147,15 @@ class Panel : public ServiceSink {
     playing_ = true;
     scenario_holds_ = true;
     scenario_ahead_ = pending_;
+    hand_changed_ = false;
   }
   void Pause() { playing_ = false; }
   bool playing() const { return playing_; }
+  // Whether a person changed the aircraft (a switch, a lever, a value)
+  // while the flight was not playing, since it last played or jumped:
+  // playing would set back what the flight tracks, a hand start included.
+  bool hand_changed() const { return hand_changed_; }
+  void NoteHandChange() { hand_changed_ = hand_changed_ || !playing_; }
   // Throws std::invalid_argument outside kMinSpeed to kMaxSpeed.
   void SetSpeed(double speed);
   double speed() const { return speed_; }
@@ -237,6 +243,7 @@ class Panel : public ServiceSink {
 
   std::optional<Scenario> scenario_;
   bool playing_ = false;
+  bool hand_changed_ = false;
   double speed_ = 1;
   double time_ = 0;
   double pending_ = 0;          // simulated seconds not yet stepped

@@ -1,9 +1,12 @@
 #include "viewer/hit_map.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <tuple>
+
+#include "model/catalogue.h"
 
 namespace vantor::viewer {
 namespace {
@@ -105,6 +108,29 @@ std::vector<HitArea> HitMap(const Panel& panel, uint32_t window_id) {
     return std::tie(a.rect.y, a.rect.x) < std::tie(b.rect.y, b.rect.x);
   });
   return out;
+}
+
+std::string AreaHelp(const Panel& panel, uint32_t window_id, const HitArea& area) {
+  if (const std::string_view text = HelpText(area.help_id); !text.empty()) return std::string(text);
+  const PanelWindow* w = panel.Window(window_id);
+  if (w == nullptr || area.gauge < 0 || area.child < 0) return "";
+  const PlacedGauge& g = w->gauges[static_cast<size_t>(area.gauge)];
+  const MouseRect& child = *g.mouse->children()[static_cast<size_t>(area.child)].rect;
+  if (const std::string_view text = AreaHelpText(g.placement->gauge, child.key_event); !text.empty())
+    return std::string(text);
+  static constexpr struct {
+    std::string_view op, verb;
+  } kVerbs[] = {{"toggle", "opens or closes"}, {"open", "opens"}, {"close", "closes"}};
+  std::string text;
+  for (const WindowChange& c : area.windows) {
+    const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.op == c.op; });
+    const PanelWindow* target = panel.Window(c.id);
+    text += text.empty() ? "" : ", then ";
+    text += verb == std::end(kVerbs) ? c.op : std::string(verb->verb);
+    text += " " + (target ? target->config->title : "window " + std::to_string(c.id));
+  }
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 }  // namespace vantor::viewer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "panel/panel.h"
@@ -25,5 +26,11 @@ struct HitArea {
 // Every piece of the window that has a cursor or a help text, none
 // overlapping; empty for a window the panel does not have.
 std::vector<HitArea> HitMap(const Panel& panel, uint32_t window_id);
+
+// What a pilot reads over an area: its help id's text, else the help of
+// its click from the catalogue's table of areas without one, else for a
+// window button which windows it opens or closes ("Opens or closes DME").
+// Empty only for an area the catalogue has no word for.
+std::string AreaHelp(const Panel& panel, uint32_t window_id, const HitArea& area);
 
 }  // namespace vantor::viewer

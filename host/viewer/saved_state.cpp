@@ -70,6 +70,10 @@ std::vector<std::string> Restore(Panel& panel, const json& state) {
   const double time = NumberIn(Member(scenario, "time"), "time", 0);
   const bool playing = Part(scenario, "playing", json::value_t::boolean).get<bool>();
   const double speed = NumberIn(Member(scenario, "speed"), "speed", kMinSpeed, kMaxSpeed);
+  // Files from before it was kept have none: nothing counts as set by hand.
+  const auto hand = scenario.find("hand_changed");
+  if (hand != scenario.end() && !hand->is_boolean()) throw StateError("\"hand_changed\" has the wrong type");
+  const bool hand_changed = hand != scenario.end() && hand->get<bool>();
   std::vector<std::pair<uint32_t, double>> values;
   for (const auto& [name, value] : Part(state, "variables", json::value_t::object).items()) {
     const double v = NumberIn(value, name);
@@ -101,6 +105,8 @@ std::vector<std::string> Restore(Panel& panel, const json& state) {
   // After the scenario, which writes its own variables when it seeks:
   // what the person set last wins, as it did before the restart.
   for (auto [id, v] : values) panel.vars().Set(id, v);
+  // A hand start before the restart is one still: play asks as it did.
+  if (hand_changed) panel.NoteHandChange();
   return left_out;
 }
 
@@ -124,7 +130,8 @@ json SavedState(Panel& panel) {
            {{"path", panel.scenario() ? panel.scenario()->path() : ""},
             {"time", panel.time()},
             {"playing", panel.playing()},
-            {"speed", panel.speed()}}},
+            {"speed", panel.speed()},
+            {"hand_changed", panel.hand_changed()}}},
           {"variables", variables}};
 }
 
@@ -210,7 +217,7 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& text) {
+void WriteFileAtomically(const std::string& path, const std::string& text, unsigned mode) {
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
@@ -227,7 +234,7 @@ void WriteFileAtomically(const std::string& path, const std::string& text) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".new-%d-%016llx", int(::getpid()), static_cast<unsigned long long>(nonce));
     temporary = path + suffix;
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw std::runtime_error(Errno("create", temporary));

@@ -54,7 +54,8 @@ class StateLock {
 std::string MoveAside(const std::string& path);
 
 // Replaces the file in one step: a crash at any moment leaves either the
-// old file or the new one. Throws std::runtime_error naming the file.
-void WriteFileAtomically(const std::string& path, const std::string& text);
+// old file or the new one, made with `mode` (0600 for secrets). Throws
+// std::runtime_error naming the file.
+void WriteFileAtomically(const std::string& path, const std::string& text, unsigned mode = 0644);
 
 }  // namespace vantor::viewer

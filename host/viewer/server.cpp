@@ -156,6 +156,10 @@ std::string CarriedKey(const Request& req, std::string_view cookie) {
   return CookieValue(req.get_header_value("Cookie"), cookie);
 }
 
+// The page itself, as a browser opens a link: what a device whose key no
+// longer holds is told about in words rather than in JSON.
+bool IsPagePath(const std::string& path) { return path == "/" || path == "/index.html"; }
+
 // The name a tablet on the network reaches this machine by: the bound
 // address, or for "any address" the first one that is not loopback.
 std::string ReachableHost(const std::string& bind) {
@@ -188,7 +192,6 @@ Server::Server(std::unique_ptr<Panel> panel, ServerOptions options)
     throw std::invalid_argument("the connections must outnumber the event streams");
   if (options_.max_streams_per_address < 1) throw std::invalid_argument("a client must be let have an event stream");
   if (!options_.notice) options_.notice = [](const std::string& text) { std::cerr << "vantor-panel: " << text << std::endl; };
-  if (!IsLoopbackAddress(options_.bind)) keys_ = NewAccessKeys();
   Route();
 }
 
@@ -210,11 +213,12 @@ Server::Links Server::SharedLinks() const {
 Server::Links Server::LinksAt(const std::string& host_and_port) const {
   if (!keys_) return {};
   const std::string base = "http://" + host_and_port + "/?" + kKeyParameter + "=";
-  return {base + keys_->control, base + keys_->watch};
+  const AccessKeys keys = keys_->Current();
+  return {base + keys.control, base + keys.watch};
 }
 
 Access Server::AccessOf(const Request& req) const {
-  return keys_ ? AccessFor(*keys_, CarriedKey(req, KeyCookie())) : Access::Control;
+  return keys_ ? keys_->AccessOf(CarriedKey(req, KeyCookie())) : Access::Control;
 }
 
 std::string Server::KeyCookie() const { return "vantor_token_" + std::to_string(port_); }
@@ -223,6 +227,10 @@ int Server::Start() {
   // Before the port: a second server on the same state file is a mistake
   // to report, not a second listener to start.
   if (!options_.state_file.empty()) state_lock_ = std::make_unique<StateLock>(options_.state_file);
+  // Shared: the keys kept with the state, so that links outlive a restart.
+  if (!IsLoopbackAddress(options_.bind))
+    keys_ = options_.state_file.empty() ? std::make_unique<KeyStore>()
+                                        : std::make_unique<KeyStore>(KeyFileFor(options_.state_file), options_.notice);
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.bind);
   } else if (http_->bind_to_port(options_.bind, options_.port)) {
@@ -297,10 +305,16 @@ void Server::Route() {
     // small file a large answer. The request is the server's own object,
     // handed here read-only by the handler's signature alone.
     const_cast<Request&>(req).ranges.clear();
-    // Shared on the network: nothing at all, the page included, without a
-    // key; nothing that changes the panel with the watching one.
+    // Shared on the network: nothing of the panel without a key (the page
+    // itself is a plain one saying what to do); nothing that changes the
+    // panel with the watching one.
     if (keys_) {
       const Access access = AccessOf(req);
+      if (access == Access::Refused && req.method == "GET" && IsPagePath(req.path)) {
+        ExpiredPage(req, res);
+        GuardedHttpServer::CloseAfterAnswer();
+        return httplib::Server::HandlerResponse::Handled;
+      }
       if (access == Access::Refused) return refuse(401, "this panel is shared by link only: open the link vantor-panel printed");
       if (!Allows(access, req.method)) return refuse(403, "this link may only watch the panel");
       // A key that came in the link goes on in a cookie the page's scripts
@@ -365,6 +379,8 @@ void Server::Route() {
       {false, "/api/layouts", &Server::GetLayouts},
       {false, "/api/layouts/([^/]*)", &Server::GetLayout},  // before the POST's "takes POST" answer to GET
       {true, "/api/layouts/([^/]*)", &Server::PostLayout},
+      {false, "/api/keys", &Server::GetKeys},
+      {true, "/api/keys", &Server::PostKeys},
       {true, "/api/click", &Server::PostClick},
       {true, "/api/variable", &Server::PostVariable},
       {true, "/api/failure", &Server::PostFailure},
@@ -408,7 +424,7 @@ void Server::GetPageFile(const Request& req, Response& res) {
 void Server::GetState(const Request& req, Response& res) {
   json state;
   simulation_.Run([&](Panel& panel) { state = StateJson(panel, options_.dpi); });
-  state["shared"] = keys_.has_value();
+  state["shared"] = keys_ != nullptr;
   state["access"] = AccessOf(req) == Access::Control ? "control" : "watch";
   Reply(res, 200, state);
 }
@@ -490,6 +506,71 @@ void Server::DeleteLayout(const Request& req, Response& res) {
   const std::string name = LayoutName(req);
   if (!layouts_->Remove(name)) throw Refusal(404, "no layout is saved as " + Quoted(name));
   Reply(res, 200, {{"deleted", name}});
+}
+
+// A plain page, for a browser that opens the panel with a key that is no
+// longer good (revoked, or made by another server) or with none: what
+// happened and what to do, instead of a page that reconnects for ever.
+void Server::ExpiredPage(const Request& req, Response& res) const {
+  const bool had_key = !CarriedKey(req, KeyCookie()).empty();
+  const char* what = had_key ? "This link has expired or was revoked"
+                             : "This panel is shared by link only";
+  const char* todo = had_key
+                         ? "Ask whoever runs the panel for a new link, or scan the new QR code shown on the panel's "
+                           "own screen (Controls, <i>Open on a tablet or phone</i>)."
+                         : "Open the link vantor-panel printed when it started, or scan the QR code shown on the "
+                           "panel's own screen (Controls, <i>Open on a tablet or phone</i>).";
+  res.status = 401;
+  res.set_header("Content-Security-Policy", "default-src 'none'");
+  res.set_content(std::string("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                              "<title>Vantor panel: link not valid</title></head><body id=\"expired\">"
+                              "<h1>") +
+                      what + "</h1><p>" + todo + "</p></body></html>\n",
+                  "text/html; charset=utf-8");
+}
+
+// The keys, as the control key's holder sees them: which, since when and
+// their first characters, never the keys themselves.
+json Server::KeysJson() const {
+  json keys = json::array();
+  for (const KeyStore::Listed& k : keys_->List())
+    keys.push_back({{"kind", k.kind}, {"starts", k.starts}, {"created", k.created}});
+  return {{"keys", keys}};
+}
+
+void Server::GetKeys(const Request& req, Response& res) {
+  if (!keys_) throw Refusal(404, "the panel is not shared beyond this machine (serve --bind)");
+  if (AccessOf(req) != Access::Control) throw Refusal(403, "this link may only watch the panel");
+  Reply(res, 200, KeysJson());
+}
+
+// {"revoke": "watch"} or "control": a new key of that kind, every stream
+// of the old one ended. The browser that revokes the control key keeps
+// flying with the new one.
+void Server::PostKeys(const Request& req, Response& res) {
+  if (!keys_) throw Refusal(404, "the panel is not shared beyond this machine (serve --bind)");
+  const json body = Body(req, {"revoke"});
+  const auto kind = body.find("revoke");
+  if (kind == body.end() || !kind->is_string()) throw Refusal(400, "\"revoke\" must be \"control\" or \"watch\"");
+  keys_->Revoke(kind->get<std::string>());
+  EndRevokedStreams();
+  if (*kind == "control")
+    res.set_header("Set-Cookie", KeyCookie() + "=" + keys_->Current().control + "; Path=/; HttpOnly; SameSite=Strict");
+  Reply(res, 200, KeysJson());
+}
+
+void Server::EndRevokedStreams() {
+  std::vector<std::shared_ptr<Listener>> ended;
+  {
+    std::lock_guard lock(streams_mutex_);
+    std::erase_if(streams_, [&](const OpenStream& s) {
+      if (keys_->AccessOf(s.key) == s.access) return false;
+      if (s.listener) ended.push_back(s.listener);
+      return true;
+    });
+  }
+  for (const auto& listener : ended) simulation_.Leave(listener);
 }
 
 void Server::GetHitMap(const Request& req, Response& res) {
@@ -634,7 +715,7 @@ void Server::AdmitStream(const View& view, const Request& req, uint64_t number) 
     for (const OpenStream& s : streams_)
       if (s.listener && std::none_of(kept.begin(), kept.end(), [&s](const OpenStream& k) { return k.number == s.number; }))
         shed.push_back(s.listener);
-    kept.push_back({number, nullptr, address, access, view});
+    kept.push_back({number, nullptr, address, access, keys_ ? CarriedKey(req, KeyCookie()) : "", view});
     streams_ = std::move(kept);
   }
   for (const auto& listener : shed) simulation_.Leave(listener);
@@ -688,14 +769,15 @@ void Server::PostLighting(const Request& req, Response& res) {
 }
 
 void Server::PostScenario(const Request& req, Response& res) {
-  const ScenarioCommand command = ReadScenario(Body(req, {"action", "value"}));
+  const ScenarioCommand command = ReadScenario(Body(req, {"action", "value", "reset"}));
   json answer;
   simulation_.Apply([&](Panel& panel) {
     RunScenario(panel, command);
     answer = {{"time", panel.time()},
               {"duration", panel.scenario() ? panel.scenario()->duration() : 0.0},
               {"playing", panel.playing()},
-              {"speed", panel.speed()}};
+              {"speed", panel.speed()},
+              {"hand_changed", panel.hand_changed()}};
   });
   Reply(res, 200, answer);
 }
@@ -755,6 +837,8 @@ void Server::KeepState() {
   while (!keeping_wake_.wait_for(lock, std::chrono::seconds(1), [this] { return keeping_stop_; })) {
     lock.unlock();
     SaveState();
+    // `vantor-panel keys --revoke` rewrote the key file.
+    if (keys_ && keys_->Reload()) EndRevokedStreams();
     lock.lock();
   }
 }

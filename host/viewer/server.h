@@ -16,10 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "panel/panel.h"
 #include "viewer/access.h"
 #include "viewer/connection.h"
 #include "viewer/layouts.h"
+#include "viewer/key_store.h"
 #include "viewer/saved_state.h"
 #include "viewer/simulation.h"
 
@@ -104,6 +107,12 @@ class Server {
   void GetLayout(const Request& req, Response& res);
   void PostLayout(const Request& req, Response& res);
   void DeleteLayout(const Request& req, Response& res);
+  void GetKeys(const Request& req, Response& res);
+  void PostKeys(const Request& req, Response& res);
+  nlohmann::json KeysJson() const;
+  void ExpiredPage(const Request& req, Response& res) const;
+  // Ends every event stream whose key no longer gives it what it had.
+  void EndRevokedStreams();
   // The links by way of a "host:port" a browser reached the server by.
   Links LinksAt(const std::string& host_and_port) const;
   // What the request's key allows; Control for everyone on loopback.
@@ -123,7 +132,7 @@ class Server {
   void KeepState();  // the saving thread
 
   ServerOptions options_;
-  std::optional<AccessKeys> keys_;  // made when bound beyond loopback
+  std::unique_ptr<KeyStore> keys_;  // made when bound beyond loopback, at Start
   Simulation simulation_;
   std::unique_ptr<GuardedHttpServer> http_;
   std::thread serving_;
@@ -135,6 +144,7 @@ class Server {
     std::shared_ptr<Listener> listener;
     std::string address;
     Access access;
+    std::string key;  // the key it was opened with, shared
     View view;
   };
   std::mutex streams_mutex_;

@@ -47,7 +47,8 @@ json ScenarioJson(const Panel& panel) {
           {"events", events},
           {"time", panel.time()},
           {"playing", panel.playing()},
-          {"speed", panel.speed()}};
+          {"speed", panel.speed()},
+          {"hand_changed", panel.hand_changed()}};
 }
 
 // Who moves the variable now, as the inspector says it.
@@ -168,6 +169,7 @@ json LiveJson(Panel& panel) {
   json live = {{"time", panel.time()},
                {"playing", panel.playing()},
                {"speed", panel.speed()},
+               {"hand_changed", panel.hand_changed()},
                {"lighting", {{"night", panel.night}, {"panel_lights", panel.panel_lights()}}},
                {"values", values},
                {"failed", panel.failures().keys()},
@@ -199,6 +201,7 @@ json HitMapJson(const Panel& panel, uint32_t window_id) {
                      {"cursor", a.cursor},
                      {"help", a.help_id},
                      {"flags", a.mouse_flags},
+                     {"text", AreaHelp(panel, window_id, a)},
                      {"windows", windows}});
     if (a.help_id != 0) help[std::to_string(a.help_id)] = HelpText(a.help_id);
   }

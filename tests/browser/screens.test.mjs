@@ -132,7 +132,7 @@ test('the page reads its address and sizes windows and repeats by simple rules',
   try {
     const results = await page.evaluate(async () => {
       const { fitZoom, pageOptions } = await import('./layout.js');
-      const { repeatsFor, areaText } = await import('./panel-view.js');
+      const { repeatsFor } = await import('./panel-view.js');
       const main = { width: 1280, height: 560 }, radios = { width: 400, height: 470 };
       return {
         zoom: [
@@ -147,15 +147,6 @@ test('the page reads its address and sizes windows and repeats by simple rules',
         options: ['?window=10&kiosk', '?window=10,30', '?window=10,x,-2,30&kiosk', '', '?kiosk']
           .map((q) => pageOptions(q)),
         repeats: [0, 999, 1000, 2999, 3000, 60000].map(repeatsFor),
-        texts: [
-          areaText({ help: 7, child: 0, cursor: 5, gauge: 'G' }, { 7: 'Battery' }),
-          areaText({ help: 0, child: 0, cursor: 5, gauge: 'Toggle30', windows: [{ op: 'toggle', window: 30, title: 'DME' }] }),
-          areaText({ help: 0, child: 0, cursor: 5, gauge: 'ToggleOpen', windows: [
-            { op: 'close', window: 0, title: 'Main panel' }, { op: 'open', window: 21, title: 'Close-up' }] }),
-          areaText({ help: 0, child: 1, cursor: 1, gauge: 'RadioDME' }),
-          areaText({ help: 0, child: -1, cursor: -1, gauge: 'Clock' }),
-          areaText(null),
-        ],
       };
     });
     assert.deepEqual(results.zoom, [0.5, 1, 2, 1, 300 / 560, 1, 1]);
@@ -165,9 +156,6 @@ test('the page reads its address and sizes windows and repeats by simple rules',
       { kiosk: false, only: null, ...none }, { kiosk: true, only: null, ...none },
     ]);
     assert.deepEqual(results.repeats, [1, 1, 4, 4, 10, 10]);
-    assert.deepEqual(results.texts, [
-      'Battery', 'Opens or closes DME', 'Closes Main panel, then opens Close-up', 'RadioDME: raise', '', '',
-    ]);
   } finally {
     await context.close();
   }

@@ -222,9 +222,13 @@ test('the inspector sets a variable, and the DME power switch brings up the spee
 
 test('a dragged lever follows the pointer, past its slot to the end of its travel', async () => {
   const throttle = await hitArea(MAIN, (a) => a.gauge === 'Controls' && a.child === 0);
+  // The lever's travel is the slot, gauge y 5 to 205 of the 326 the gauge is
+  // high; its area reaches on down past the knob at idle.
+  const controls = (await api('api/state')).windows.find((w) => w.id === MAIN).gauges.find((g) => g.gauge === 'Controls');
+  const slotEnd = Math.round(controls.y + (controls.height * 205) / 326);
   const x = throttle.x + 5;
   const at = (y) => pagePoint(MAIN, x, y);
-  const start = await at(throttle.y + (throttle.h >> 1));
+  const start = await at((throttle.y + slotEnd) >> 1);
   await page.mouse.move(start.x, start.y);
   const resting = await variable('THROTTLE_LEVER');
   await page.mouse.down();
@@ -237,7 +241,7 @@ test('a dragged lever follows the pointer, past its slot to the end of its trave
   };
   const { v: middle } = await until('the throttle to take the pressed height', throttleNot(resting));
   const seen = [];
-  for (const y of [throttle.y + 20, throttle.y + throttle.h - 20, throttle.y + throttle.h + 40]) {
+  for (const y of [throttle.y + 20, slotEnd - 20, slotEnd + 40]) {
     const p = await at(y);
     await page.mouse.move(p.x, p.y, { steps: 5 });
     seen.push((await until(`the throttle to follow to y ${y}`, throttleNot(seen.at(-1) ?? middle))).v);
@@ -311,7 +315,11 @@ test('the scenario plays, changes speed, seeks and pauses from the side panel', 
   const scenario = async () => (await api('api/state')).scenario;
   await page.selectOption('#speed', '4');
   await until('speed 4', async () => (await scenario()).speed === 4);
+  // A switch set by hand: Play asks before the flight takes it back.
+  await api('api/variable', { variable: 'LANDING_LIGHTS', value: 1 });
   await page.click('#play');
+  await until('the question', () => page.isVisible('#play-ask'));
+  await page.click('#play-ask button[value="reset"]');
   await until('playing', async () => (await scenario()).playing);
   const t0 = (await scenario()).time;
   await until('time to pass', async () => (await scenario()).time > t0 + 1);
