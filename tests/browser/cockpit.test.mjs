@@ -4,60 +4,23 @@
 // can be revoked.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import {
+  MAIN, RADIO_STACK, binary, launchChromium, openPage, serve as serveAt, stop, until,
+} from './serve_and_browse.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const binary = process.env.VANTOR_PANEL ?? path.resolve(here, '../../build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const MAIN = 0, RADIO_STACK = 10;
 const FINGER_CSS_PX = 26;  // the page's reach of a fingertip
 
-// vantor-panel serve; resolves once it printed where its state is kept,
-// with the links it printed and what it told on standard error.
-function serve(args) {
-  const child = spawn(binary, ['serve', '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let told = '';
-  child.stderr.on('data', (chunk) => { told += chunk; });
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error(`no address printed in 60 s: ${seen}`)), 60000);
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const control = /Vantor panel: (http:\/\/\S+)/.exec(seen);
-      if (!control || !/state/.test(seen)) return;
-      clearTimeout(timer);
-      const watch = /Watch only: +(http:\/\/\S+)/.exec(seen)?.[1];
-      // The printed links name this machine's network address: the tests
-      // reach the same server through loopback only.
-      const loopback = (link) => link.replace(/^http:\/\/[^/]+:(\d+)\//, 'http://127.0.0.1:$1/');
-      resolve({ child, base: loopback(control[1]), watch: watch ? loopback(watch) : null, printed: seen, told: () => told });
-    });
-    child.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}${told}`)));
-  });
-}
+// The printed links name this machine's network address: the tests reach
+// the same server through loopback only.
+const loopback = (link) => link?.replace(/^http:\/\/[^/]+:(\d+)\//, 'http://127.0.0.1:$1/') ?? null;
 
-function stop(server) {
-  return new Promise((resolve) => {
-    if (server.child.exitCode !== null) return resolve();
-    server.child.on('exit', resolve);
-    server.child.kill('SIGTERM');
-  });
-}
-
-async function until(what, check, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const last = await check();
-    if (last) return last;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
+async function serve(args) {
+  const server = await serveAt(args);
+  return { ...server, base: loopback(server.base), watch: loopback(server.watch) };
 }
 
 let local, browser;
@@ -73,13 +36,7 @@ async function call(base, route, body, expectOk = true) {
 const api = async (route, body) => (await call(local.base, route, body)).json;
 const variable = async (name) => (await api('api/state')).variables.find((v) => v.name === name).value;
 
-async function open(url, screen) {
-  const context = await browser.newContext(screen);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.goto(url);
-  return { context, page };
-}
+const open = (url, screen) => openPage(browser, url, screen);
 
 async function drawn(page, id) {
   await until(`window ${id} drawn`, async () => Number(await page.getAttribute(`article.window[data-id="${id}"]`, 'data-frames')) > 0);
@@ -114,11 +71,7 @@ const inside = (a, { x, y }) => x >= a.x && y >= a.y && x < a.x + a.w && y < a.y
 
 before(async () => {
   local = await serve(['--state', 'none']);
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -3,40 +3,9 @@
 // gauge alone on a screen, and a kiosk link to a window that is closed.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const binary = process.env.VANTOR_PANEL ?? path.resolve(here, '../../build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const MAIN = 0, RADIO_STACK = 10, DME = 30;
-
-function serve(extra = []) {
-  const child = spawn(binary, ['serve', '--port', '0', '--state', 'none', '--scenario', 'none', ...extra],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const control = /Vantor panel: (http:\/\/\S+)/.exec(seen);
-      if (control && /state/.test(seen)) resolve({ base: control[1], watch: /Watch only: +(http:\/\/\S+)/.exec(seen)?.[1], child });
-    });
-    child.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
-  });
-}
-
-async function until(what, check, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const last = await check();
-    if (last) return last;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
+import {
+  DME, MAIN, QUIET, RADIO_STACK, launchChromium, middle, openPage, rectOf, serve, until,
+} from './serve_and_browse.mjs';
 
 let local, browser;
 
@@ -52,13 +21,7 @@ async function openOnly(ids) {
   for (const w of (await api('api/state')).windows) await api('api/window', { window: w.id, visible: ids.includes(w.id) });
 }
 
-async function open(url, screen) {
-  const context = await browser.newContext(screen);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.goto(url);
-  return { context, page };
-}
+const open = (url, screen) => openPage(browser, url, screen);
 
 const card = (id) => `article.window[data-id="${id}"]`;
 
@@ -66,11 +29,6 @@ async function drawn(page, id) {
   await until(`window ${id} drawn`, async () => await page.isVisible(card(id)) &&
     Number(await page.getAttribute(card(id), 'data-frames')) > 0);
 }
-
-const rectOf = (page, selector) => page.evaluate((s) => {
-  const r = document.querySelector(s).getBoundingClientRect();
-  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
-}, selector);
 
 // The canvases of the open windows: each whole on the screen, and nothing
 // (another window included) over any of a 7 x 5 grid of its points.
@@ -112,8 +70,6 @@ async function pagePoint(page, id, x, y) {
   }, { id, x, y, width, height });
 }
 
-const middle = (a) => [a.x + (a.w >> 1), a.y + (a.h >> 1)];
-
 async function press(page, screen, p) {
   if (screen.hasTouch) await page.touchscreen.tap(p.x, p.y);
   else await page.mouse.click(p.x, p.y);
@@ -122,12 +78,8 @@ async function press(page, screen, p) {
 const values = async () => new Map((await api('api/state')).variables.map((v) => [v.name, v.value]));
 
 before(async () => {
-  local = await serve();
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-  });
+  local = await serve(QUIET);
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -407,7 +359,7 @@ test('a gauge alone fills a kiosk screen and takes clicks where they land; an un
 });
 
 test('a watching kiosk link to a closed window says it is closed and how to open it, and shows it once it opens', async () => {
-  const shared = await serve(['--bind', '0.0.0.0']);
+  const shared = await serve([...QUIET, '--bind', '0.0.0.0']);
   const origin = new URL(shared.base).origin;
   const control = new URL(shared.base).searchParams.get('token');
   const setOpen = (visible) => fetch(`${origin}/api/window?token=${control}`, {

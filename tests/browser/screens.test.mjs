@@ -3,45 +3,9 @@
 // fingers and the mouse wheel, and a panel shared on the network by link.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const binary = process.env.VANTOR_PANEL ?? path.resolve(here, '../../build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const MAIN = 0, RADIO_STACK = 10, DME = 30;
-
-// vantor-panel serve with the lines it prints that name an address.
-function serve(extra = []) {
-  const child = spawn(binary, ['serve', '--port', '0', '--state', 'none', '--scenario', 'none', ...extra],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const started = new Promise((resolve, reject) => {
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error(`no address printed in 60 s: ${seen}`)), 60000);
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const control = /Vantor panel: (http:\/\/\S+)/.exec(seen);
-      if (!control || !/state/.test(seen)) return;
-      clearTimeout(timer);
-      resolve({ base: control[1], watch: /Watch only: +(http:\/\/\S+)/.exec(seen)?.[1] ?? null, printed: seen });
-    });
-    child.on('exit', (code) => reject(new Error(`vantor-panel serve ended (${code}): ${seen}`)));
-  });
-  return started.then((info) => ({ ...info, child }));
-}
-
-async function until(what, check, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const last = await check();
-    if (last) return last;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
+import {
+  DME, MAIN, QUIET, RADIO_STACK, launchChromium, middle, openPage, rectOf, serve, until,
+} from './serve_and_browse.mjs';
 
 let local, browser;
 
@@ -66,22 +30,11 @@ async function hitArea(windowId, test) {
 }
 
 // A fresh browser (nothing remembered) on a screen of this kind.
-async function open(url, screen) {
-  const context = await browser.newContext(screen);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.goto(url);
-  return { context, page };
-}
+const open = (url, screen) => openPage(browser, url, screen);
 
 async function drawn(page, id) {
   await until(`window ${id} drawn`, async () => Number(await page.getAttribute(`article.window[data-id="${id}"]`, 'data-frames')) > 0);
 }
-
-const rectOf = (page, selector) => page.evaluate((s) => {
-  const r = document.querySelector(s).getBoundingClientRect();
-  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
-}, selector);
 
 // Points of a window's canvas, on a 7 x 5 grid, where something else of
 // the page lies on top.
@@ -111,15 +64,9 @@ async function pagePoint(page, id, x, y) {
   }, { id, x, y, width, height });
 }
 
-const middle = (a) => [a.x + (a.w >> 1), a.y + (a.h >> 1)];
-
 before(async () => {
-  local = await serve();
-  browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-  });
+  local = await serve(QUIET);
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -528,7 +475,7 @@ test('a hidden page takes no pictures, and catches up when it shows again', asyn
 });
 
 test('shared beyond this machine: no key, nothing; the watch link may not change anything; the page carries its key', async () => {
-  const shared = await serve(['--bind', '0.0.0.0']);
+  const shared = await serve([...QUIET, '--bind', '0.0.0.0']);
   try {
     assert.ok(shared.watch, shared.printed);
     assert.match(shared.printed, /\u2580|\u2584/, 'the QR code in the terminal');

@@ -6,20 +6,9 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import net from 'node:net';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { DME, MAIN, RADIO_STACK, binary, openChromium, until } from './serve_and_browse.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const binary = process.env.VANTOR_PANEL ?? path.join(root, 'build/release/host/vantor-panel');
-const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
-const MAIN = 0, RADIO_STACK = 10, DME = 30;
-
-let server, base, context, page, profile;
+let server, base, chrome, context, page;
 
 function startServer(port = 0, extra = []) {
   server = spawn(binary, ['serve', '--port', String(port), '--state', 'none', ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -58,17 +47,6 @@ async function variable(name) {
   return state.variables.find((v) => v.name === name).value;
 }
 
-async function until(what, check, timeout = 10000) {
-  const end = Date.now() + timeout;
-  let last;
-  for (;;) {
-    last = await check();
-    if (last) return last;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 // The page point (CSS pixels) over a window pixel, scrolled into view.
 async function pagePoint(windowId, x, y) {
   return page.evaluate(({ id, x, y }) => {
@@ -105,22 +83,14 @@ const visible = (id) => page.locator(`article.window[data-id="${id}"]`).isVisibl
 
 before(async () => {
   base = await startServer();
-  profile = mkdtempSync(path.join(tmpdir(), 'vantor-chromium-'));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: { width: 1720, height: 1200 },
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--no-first-run', '--disable-sync'],
-  });
-  page = context.pages()[0] ?? await context.newPage();
+  chrome = await openChromium();
+  ({ page, context } = chrome);
   page.on('pageerror', (e) => console.error('page error:', e.message));
   await page.goto(base);
 });
 
 after(async () => {
-  await context?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  await chrome?.close();
   server?.kill('SIGTERM');
 });
 
