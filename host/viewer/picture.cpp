@@ -29,6 +29,11 @@ namespace {
 // The most a thread's conversion buffer keeps between patches (1 MiB).
 constexpr size_t kKeptRowBytes = 1 << 20;
 
+// Patches smaller than this (a needle's move, a digit) are most of a
+// steady stream's bytes and little of its time: they are compressed
+// harder. A whole window or a change of light stays quick to encode.
+constexpr long kSmallPatchPixels = 64 * 1024;
+
 // libpng reports a failure (out of memory, in practice) by a long jump
 // back here; nothing with a destructor is made after the jump point.
 bool WritePng(const std::vector<unsigned char>& rows, int width, int height, int channels, std::string& png) {
@@ -44,11 +49,11 @@ bool WritePng(const std::vector<unsigned char>& rows, int width, int height, int
         static_cast<std::string*>(png_get_io_ptr(w))->append(reinterpret_cast<const char*>(bytes), size);
       },
       nullptr);
-  // A patch lives for one frame: speed matters as much as size, so the
-  // compressor searches little (level 3 makes a tablet's needles 5 % smaller
-  // than level 2 for a sixth more of its time; 6 would take twice the time),
-  // and one filter suits the smooth edges of drawn needles and digits.
-  png_set_compression_level(writer, 3);
+  // A patch lives for one frame: a large one is compressed quickly (level
+  // 3: 5 % smaller than level 2 for a sixth more time), a small one harder
+  // (level 6: another 8 % off a tablet's needles, for under 0.1 ms a patch).
+  // One filter suits the smooth edges of drawn needles and digits.
+  png_set_compression_level(writer, long(width) * height < kSmallPatchPixels ? 6 : 3);
   png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
