@@ -32,7 +32,7 @@ constexpr size_t kKeptRowBytes = 1 << 20;
 // Patches smaller than this (a needle's move, a digit) are most of a
 // steady stream's bytes and little of its time: they are compressed
 // harder. A whole window or a change of light stays quick to encode.
-constexpr long kSmallPatchPixels = 64 * 1024;
+constexpr long kSmallPatchPixels = 16 * 1024;
 
 // libpng reports a failure (out of memory, in practice) by a long jump
 // back here; nothing with a destructor is made after the jump point.
