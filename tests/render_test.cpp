@@ -708,6 +708,22 @@ TEST(RenderLight, EachDrawFlagTakesItsLightByDayAndNight) {
   EXPECT_LT((Lit(0xFFFFFF, L) >> 8) & 0xFF, (Lit(0xFFFFFF, I) >> 8) & 0xFF);
 }
 
+// Pictures are lit through tables: each must give what Lit gives, for
+// every level of every channel, and keep the alpha byte.
+TEST(RenderLight, LightTablesGiveWhatLitGives) {
+  for (const Light light : {Light::Full, Light::Ambient, Light::Flood, Light::Instrument}) {
+    const LightTable& table = LightTable::Of(light);
+    int wrong = 0;
+    for (uint32_t c = 0; c < 256; ++c) {
+      // Each channel at c, beside the others at levels that run the other way.
+      const uint32_t rgb = c << 16 | (255 - c) << 8 | (c * 7 & 0xFF);
+      if (table(0x80000000 | rgb) != (0x80000000 | Lit(rgb, light))) ++wrong;
+      if (table(c) != Lit(c, light) || table(c << 8) != Lit(c << 8, light) || table(c << 16) != Lit(c << 16, light)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "light " << static_cast<int>(light);
+  }
+}
+
 TEST(RenderLight, AFaceWithoutALampOfItsOwnIsLitByTheLampsOfItsParts) {
   // The switch panel's placards and the air temperature dial carry no lamp
   // flag, but the rockers and the needle on them do: at night the lights

@@ -237,6 +237,21 @@ TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
   stbi_image_free(rgba);
 
   EXPECT_TRUE(viewer::EncodePng(s, {8, 0, 4, 4}).empty());  // wholly outside
+
+  // The alpha channel goes only where a pixel lets something through.
+  const struct {
+    Rect rect;
+    int channels;
+  } kChannels[] = {
+      {{0, 0, 4, 3}, 3},  // opaque panel
+      {{4, 3, 1, 1}, 4},  // the half-transparent pixel alone
+      {{2, 1, 4, 3}, 4},  // opaque around it
+  };
+  for (const auto& c : kChannels) {
+    const std::string encoded = viewer::EncodePng(s, c.rect);
+    ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()), int(encoded.size()), &w, &h, &n));
+    EXPECT_EQ(n, c.channels) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+  }
   cairo_surface_destroy(s);
 }
 

@@ -54,6 +54,21 @@ uint32_t Lit(uint32_t rgb, Light light) {
          Scaled(rgb & 0xFF, t.b);
 }
 
+LightTable::LightTable(Light light) {
+  for (uint32_t c = 0; c < 256; ++c) {
+    r[c] = static_cast<uint8_t>(Lit(c << 16, light) >> 16);
+    g[c] = static_cast<uint8_t>(Lit(c << 8, light) >> 8);
+    b[c] = static_cast<uint8_t>(Lit(c, light));
+  }
+}
+
+const LightTable& LightTable::Of(Light light) {
+  // In the order of Light's members.
+  static const LightTable tables[] = {LightTable(Light::Full), LightTable(Light::Ambient), LightTable(Light::Flood),
+                                      LightTable(Light::Instrument)};
+  return tables[static_cast<size_t>(light)];
+}
+
 cairo_surface_t* PictureCache::Get(const LoadedModule& module, int32_t id, PictureUse use, Light light) {
   if (use == PictureUse::WindowShows) light = Light::Full;
   Key key{module.path(), id, use, light};
@@ -63,6 +78,7 @@ cairo_surface_t* PictureCache::Get(const LoadedModule& module, int32_t id, Pictu
   SurfacePtr surface;
   if (const std::optional<Image> image = module.Bitmap(id)) {
     const bool mask = use == PictureUse::WindowShows;
+    const LightTable& lit = LightTable::Of(light);
     surface = NewImageSurface(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, image->width, image->height);
     cairo_surface_flush(surface.get());
     unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -77,7 +93,7 @@ cairo_surface_t* PictureCache::Get(const LoadedModule& module, int32_t id, Pictu
         }
         const bool drawn = use == PictureUse::Opaque || (use == PictureUse::BlackKeyed && rgb != 0) ||
                            (use == PictureUse::WindowOver && rgb != 0 && rgb != kSeeThrough);
-        reinterpret_cast<uint32_t*>(row)[x] = drawn ? 0xFF000000 | Lit(rgb, light) : 0;
+        reinterpret_cast<uint32_t*>(row)[x] = drawn ? 0xFF000000 | lit(rgb) : 0;
       }
     }
     cairo_surface_mark_dirty(surface.get());

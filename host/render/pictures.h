@@ -40,6 +40,21 @@ Tone ToneOf(Light light);
 // A COLORREF-free colour (0x00RRGGBB) as the light shows it.
 uint32_t Lit(uint32_t rgb, Light light);
 
+// A light as three lookup tables, one per colour channel, so lighting a
+// picture costs three loads a pixel; each entry is what Lit gives.
+struct LightTable {
+  // Made once for each light.
+  static const LightTable& Of(Light light);
+  explicit LightTable(Light light);
+  // A pixel's colour as the light shows it; the byte above (alpha) is kept.
+  uint32_t operator()(uint32_t pixel) const {
+    return (pixel & 0xFF000000) | uint32_t{r[(pixel >> 16) & 0xFF]} << 16 | uint32_t{g[(pixel >> 8) & 0xFF]} << 8 |
+           b[pixel & 0xFF];
+  }
+
+  uint8_t r[256], g[256], b[256];
+};
+
 // How a bitmap is used; each use is its own surface.
 enum class PictureUse {
   Opaque,       // every pixel drawn

@@ -60,24 +60,10 @@ SurfacePtr Stretched(cairo_surface_t* picture, int width, int height) {
   return fitted;
 }
 
-// A light as three lookup tables, one per colour channel, so lighting a
-// picture costs three loads a pixel; each entry is what Lit gives.
-struct LightTable {
-  uint8_t r[256], g[256], b[256];
-
-  explicit LightTable(Light light) {
-    for (uint32_t c = 0; c < 256; ++c) {
-      r[c] = static_cast<uint8_t>(Lit(c << 16, light) >> 16);
-      g[c] = static_cast<uint8_t>(Lit(c << 8, light) >> 8);
-      b[c] = static_cast<uint8_t>(Lit(c, light));
-    }
-  }
-};
-
 // The fitted background as a light shows it. Backgrounds are opaque, so
 // the colours are not premultiplied by anything but 1.
 SurfacePtr LitCopy(cairo_surface_t* fitted, Light light) {
-  const LightTable table(light);
+  const LightTable& table = LightTable::Of(light);
   const int width = cairo_image_surface_get_width(fitted), height = cairo_image_surface_get_height(fitted);
   SurfacePtr lit = NewSurface(width, height);
   const unsigned char* from = cairo_image_surface_get_data(fitted);
@@ -86,11 +72,7 @@ SurfacePtr LitCopy(cairo_surface_t* fitted, Light light) {
   for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(y) * from_stride);
     auto* out = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * to_stride);
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = in[x];
-      out[x] = (p & 0xFF000000) | uint32_t{table.r[(p >> 16) & 0xFF]} << 16 | uint32_t{table.g[(p >> 8) & 0xFF]} << 8 |
-               table.b[p & 0xFF];
-    }
+    for (int x = 0; x < width; ++x) out[x] = table(in[x]);
   }
   cairo_surface_mark_dirty(lit.get());
   return lit;
