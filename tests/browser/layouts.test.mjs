@@ -129,6 +129,7 @@ const screens = [
   ['a 1366 x 768 laptop', { viewport: { width: 1366, height: 768 } }],
   ['a 1920 x 1080 monitor', { viewport: { width: 1920, height: 1080 } }],
   ['a tablet', { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['a phone', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
 ];
 
 test('in Fit a window opened by its button is whole on the screen, uncovered and takes clicks; closed, the main panel gets its room back', async () => {
@@ -307,32 +308,38 @@ test('a layout is saved from what the screen shows, opened by its address, moved
 
 test('a gauge alone fills a kiosk screen and takes clicks where they land; an unknown gauge lists the names there are', async () => {
   await openOnly([MAIN]);
-  const screen = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-  const { context, page } = await open(new URL('?gauge=vor2rpm&kiosk', local.base).href, screen);
-  try {
-    await drawn(page, MAIN);
-    const gauge = (await api('api/state')).windows[0].gauges.find((g) => g.gauge === 'Vor2rpm');
-    const box = await rectOf(page, `${card(MAIN)} .gauge-crop`);
-    assert.ok(Math.abs(box.height - screen.viewport.height) <= 2, `the gauge fills the screen's height: ${box.height}`);
-    assert.ok(Math.abs(box.width / box.height - gauge.width / gauge.height) < 0.02, 'and keeps its shape');
-    assert.ok(box.left >= 0 && box.right <= screen.viewport.width);
-    // Nothing of the window around the gauge shows.
-    const around = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.id ?? '', { x: box.left - 5, y: box.top + 5 });
-    assert.notEqual(around, `window-${MAIN}`);
-    // Each of the gauge's areas takes its taps at the window pixel under the finger.
-    const areas = (await api(`api/windows/${MAIN}/hitmap`)).areas.filter((a) => a.gauge === 'Vor2rpm' && a.child >= 0);
-    assert.ok(areas.length > 0);
-    for (const area of areas) {
-      const [answer] = await Promise.all([
-        page.waitForResponse((r) => r.url().endsWith('/api/click')),
-        press(page, screen, await pagePoint(page, MAIN, ...middle(area))),
-      ]);
-      const sent = JSON.parse(answer.request().postData());
-      assert.deepEqual([sent.window, sent.x, sent.y], [MAIN, ...middle(area)]);
-      assert.equal((await answer.json()).gauge, 'Vor2rpm');
+  const screen = screens.find(([name]) => name === 'a tablet')[1];
+  for (const [name, kiosk] of screens.filter(([name]) => name === 'a tablet' || name === 'a phone')) {
+    const { width, height } = kiosk.viewport;
+    const { context, page } = await open(new URL('?gauge=vor2rpm&kiosk', local.base).href, kiosk);
+    try {
+      await drawn(page, MAIN);
+      const gauge = (await api('api/state')).windows[0].gauges.find((g) => g.gauge === 'Vor2rpm');
+      const box = await rectOf(page, `${card(MAIN)} .gauge-crop`);
+      // As large as the screen allows (its height on a tablet, its width on
+      // a phone held upright), in the middle, its shape kept.
+      assert.ok(Math.abs(box.height - height) <= 2 || Math.abs(box.width - width) <= 2, `${name}: the gauge fills the screen: ${box.width} x ${box.height}`);
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height, `${name}: the gauge lies on the screen`);
+      assert.ok(Math.abs(box.left + box.width / 2 - width / 2) <= 2 && Math.abs(box.top + box.height / 2 - height / 2) <= 2, `${name}: in the middle`);
+      assert.ok(Math.abs(box.width / box.height - gauge.width / gauge.height) < 0.02, `${name}: and keeps its shape`);
+      // Nothing of the window around the gauge shows.
+      const around = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.id ?? '', { x: box.left - 5, y: box.top + 5 });
+      assert.notEqual(around, `window-${MAIN}`);
+      // Each of the gauge's areas takes its taps at the window pixel under the finger.
+      const areas = (await api(`api/windows/${MAIN}/hitmap`)).areas.filter((a) => a.gauge === 'Vor2rpm' && a.child >= 0);
+      assert.ok(areas.length > 0);
+      for (const area of areas) {
+        const [answer] = await Promise.all([
+          page.waitForResponse((r) => r.url().endsWith('/api/click')),
+          press(page, kiosk, await pagePoint(page, MAIN, ...middle(area))),
+        ]);
+        const sent = JSON.parse(answer.request().postData());
+        assert.deepEqual([sent.window, sent.x, sent.y], [MAIN, ...middle(area)], `${name}: the tap's window pixel`);
+        assert.equal((await answer.json()).gauge, 'Vor2rpm');
+      }
+    } finally {
+      await context.close();
     }
-  } finally {
-    await context.close();
   }
   // A layout places a gauge as it does a window.
   await api('api/layouts/hsi', { items: [{ window: MAIN, gauge: 'hsi', x: 10, y: 20, zoom: 1.5 }] });
