@@ -131,7 +131,11 @@ void WindowCanvas::SetBackground(const Image& picture) {
 
 void WindowCanvas::SetBackground(const std::string& png_path) {
   auto bytes = ReadFile(png_path);
-  background_ = DecodePng(*bytes, png_path);
+  // Decoded here only to refuse a broken file at once: the decoded picture
+  // is made when the window is drawn, as a window drawn only at other
+  // scales would hold it for nothing.
+  DecodePng(*bytes, png_path);
+  background_.reset();
   background_png_ = std::move(bytes);
   background_path_ = png_path;
   background_picture_.reset();
