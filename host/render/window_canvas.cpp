@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <ranges>
 #include <sstream>
 #include <stdexcept>
 
@@ -275,8 +276,16 @@ void WindowCanvas::Composite(const Rect& area) {
   cairo_t* cr = context.get();
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
-  PaintBackground(cr, area);
-  for (const Placement& p : placements_) {
+  // What lies under the last opaque picture that covers the whole area is
+  // not seen: a needle's band within its dial is composed from the dial's
+  // picture up, without stretching the background below it.
+  const auto covering = std::find_if(placements_.rbegin(), placements_.rend(), [&](const Placement& p) {
+    return p.picture->opaque() && p.rect.Intersect(area) == area;
+  });
+  auto first = covering.base();
+  if (covering != placements_.rend()) --first;
+  else PaintBackground(cr, area);
+  for (const Placement& p : std::ranges::subrange(first, placements_.end())) {
     const Rect part = p.rect.Intersect(area);
     if (part.empty()) continue;
     // An opaque picture is copied; only one with see-through pixels blends.
