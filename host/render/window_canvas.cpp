@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <ranges>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,41 +42,18 @@ void AddDirty(std::vector<Rect>& dirty, Rect rect) {
 // is, at night by the panel flood light or only by the night ambient.
 Light BackgroundLight(const RenderOptions& options) { return LightFor(drawflags::kFloodLit, options); }
 
-// The background stretched to the window, once per window size: each later
-// frame copies its pixels unchanged, so a rectangle redrawn alone matches
-// the same rectangle of a full frame exactly.
-SurfacePtr Stretched(cairo_surface_t* picture, int width, int height) {
-  SurfacePtr fitted = NewSurface(width, height);
-  const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
-  ContextPtr context = DrawOn(fitted.get());
-  cairo_t* cr = context.get();
-  if (pw > 0 && ph > 0) cairo_scale(cr, double(width) / pw, double(height) / ph);
-  cairo_set_source_surface(cr, picture, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  // Stretching must not blend the edge pixels with the nothing beyond.
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
-  context.reset();
-  cairo_surface_flush(fitted.get());
-  return fitted;
-}
-
-// The fitted background as a light shows it. Backgrounds are opaque, so
-// the colours are not premultiplied by anything but 1.
-SurfacePtr LitCopy(cairo_surface_t* fitted, Light light) {
+// Lights the area's pixels in place. Backgrounds are opaque, so the
+// colours are not premultiplied by anything but 1.
+void LightArea(cairo_surface_t* surface, const Rect& area, Light light) {
   const LightTable& table = LightTable::Of(light);
-  const int width = cairo_image_surface_get_width(fitted), height = cairo_image_surface_get_height(fitted);
-  SurfacePtr lit = NewSurface(width, height);
-  const unsigned char* from = cairo_image_surface_get_data(fitted);
-  unsigned char* to = cairo_image_surface_get_data(lit.get());
-  const int from_stride = cairo_image_surface_get_stride(fitted), to_stride = cairo_image_surface_get_stride(lit.get());
-  for (int y = 0; y < height; ++y) {
-    const auto* in = reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(y) * from_stride);
-    auto* out = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * to_stride);
-    for (int x = 0; x < width; ++x) out[x] = table(in[x]);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = area.x; x < area.x + area.width; ++x) row[x] = table(row[x]);
   }
-  cairo_surface_mark_dirty(lit.get());
-  return lit;
+  cairo_surface_mark_dirty_rectangle(surface, area.x, area.y, area.width, area.height);
 }
 
 // The PNG file's bytes, decoded again whenever a released window is drawn:
@@ -148,57 +126,47 @@ void WindowCanvas::SetBackground(const Image& picture) {
   background_picture_ = std::make_shared<const Image>(picture);
   background_png_.reset();
   background_path_.clear();
-  background_read_.reset();
-  fitted_background_.reset();
+  background_.reset();
   everything_stale_ = true;
 }
 
 void WindowCanvas::SetBackground(const std::string& png_path) {
   auto bytes = ReadFile(png_path);
-  background_read_ = DecodePng(*bytes, png_path);
+  // Decoded here only to refuse a broken file at once: the decoded picture
+  // is made when the window is drawn, as a window drawn only at other
+  // scales would hold it for nothing.
+  DecodePng(*bytes, png_path);
+  background_.reset();
   background_png_ = std::move(bytes);
   background_path_ = png_path;
   background_picture_.reset();
-  fitted_background_.reset();
   everything_stale_ = true;
 }
 
-void WindowCanvas::FitBackground(const RenderOptions& options) {
-  const Light light = BackgroundLight(options);
-  if (!fitted_background_) {
-    SurfacePtr source = std::move(background_read_);
-    if (!source && background_picture_) source = SurfaceOf(*background_picture_);
-    if (!source && background_png_) source = DecodePng(*background_png_, background_path_);
-    if (!source) return;  // no background: transparent where no gauge draws
-    fitted_background_ = Stretched(source.get(), width_, height_);
-    lit_background_.reset();
-  }
-  // In full light the fitted picture is already what is shown.
-  if (light == Light::Full) lit_background_.reset();
-  else if (!lit_background_ || light != background_light_) lit_background_ = LitCopy(fitted_background_.get(), light);
-  background_light_ = light;
+void WindowCanvas::ReadBackground(const RenderOptions& options) {
+  background_light_ = BackgroundLight(options);
+  if (background_) return;
+  if (background_picture_) background_ = SurfaceOf(*background_picture_);
+  else if (background_png_) background_ = DecodePng(*background_png_, background_path_);
 }
 
 void WindowCanvas::ShareBackground(const WindowCanvas& other) {
   background_picture_ = other.background_picture_;
   background_png_ = other.background_png_;
   background_path_ = other.background_path_;
-  background_read_.reset();
-  fitted_background_.reset();
+  background_.reset();
   everything_stale_ = true;
 }
 
 void WindowCanvas::Release() {
   surface_.reset();
-  background_read_.reset();
-  fitted_background_.reset();
-  lit_background_.reset();
+  background_.reset();
   for (Placement& p : placements_) p.picture.reset();
   everything_stale_ = true;
 }
 
 bool WindowCanvas::holds_pictures() const {
-  if (surface_ || background_read_ || fitted_background_ || lit_background_) return true;
+  if (surface_ || background_) return true;
   return std::any_of(placements_.begin(), placements_.end(), [](const Placement& p) { return p.picture != nullptr; });
 }
 
@@ -244,7 +212,7 @@ std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) 
     if (!redraw_all) AddDirty(dirty, changed.Intersect(window));
   }
   if (redraw_all) {
-    FitBackground(options);
+    ReadBackground(options);
     dirty = whole;
   }
   // The picture is kept flattened: what did not change is already right,
@@ -281,17 +249,43 @@ Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
   return {p.rect.x + changed.x, p.rect.y + changed.y, changed.width, changed.height};
 }
 
+void WindowCanvas::PaintBackground(cairo_t* cr, const Rect& area) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (!background_) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    return;
+  }
+  // Each pixel is sampled from the same place whatever the area, so a
+  // rectangle composed alone matches the same rectangle of a whole window.
+  const int pw = cairo_image_surface_get_width(background_.get()), ph = cairo_image_surface_get_height(background_.get());
+  cairo_save(cr);
+  if (pw > 0 && ph > 0) cairo_scale(cr, double(width_) / pw, double(height_) / ph);
+  cairo_set_source_surface(cr, background_.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  // Stretching must not blend the edge pixels with the nothing beyond.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  // In full light the stretched picture is already what is shown.
+  if (background_light_ != Light::Full) LightArea(surface_.get(), area, background_light_);
+}
+
 void WindowCanvas::Composite(const Rect& area) {
   const ContextPtr context = DrawOn(surface_.get());
   cairo_t* cr = context.get();
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (cairo_surface_t* ground = lit_background_ ? lit_background_.get() : fitted_background_.get())
-    cairo_set_source_surface(cr, ground, 0, 0);
-  else cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  cairo_paint(cr);
-  for (const Placement& p : placements_) {
+  // What lies under the last opaque picture that covers the whole area is
+  // not seen: a needle's band within its dial is composed from the dial's
+  // picture up, without stretching the background below it.
+  const auto covering = std::find_if(placements_.rbegin(), placements_.rend(), [&](const Placement& p) {
+    return p.picture->opaque() && p.rect.Intersect(area) == area;
+  });
+  auto first = covering.base();
+  if (covering != placements_.rend()) --first;
+  else PaintBackground(cr, area);
+  for (const Placement& p : std::ranges::subrange(first, placements_.end())) {
     const Rect part = p.rect.Intersect(area);
     if (part.empty()) continue;
     // An opaque picture is copied; only one with see-through pixels blends.

@@ -68,7 +68,7 @@ class WindowCanvas {
   // Render that made the picture afresh (the first, or after a Release).
   const std::vector<Rect>& changed_pixels() const { return changed_; }
 
-  // Frees the window's picture, its fitted background and every gauge's
+  // Frees the window's picture, its decoded background and every gauge's
   // picture; the next Render draws them all again.
   void Release();
   // Whether the window holds any picture at all.
@@ -93,22 +93,27 @@ class WindowCanvas {
   // The part of the placement's rectangle that changed, in window pixels.
   Rect DrawGauge(Placement& placement, const RenderOptions& options);
   void Composite(const Rect& area);
-  // The background as the options light it, stretched to the window.
-  void FitBackground(const RenderOptions& options);
+  // Decodes the background if the window has none, and takes the options'
+  // light for it.
+  void ReadBackground(const RenderOptions& options);
+  // The background in its light, stretched to the window, within the area.
+  void PaintBackground(cairo_t* cr, const Rect& area);
 
   int width_, height_;
   std::shared_ptr<GaugeRenderer> renderer_;
   double window_scale_;
   SurfacePtr surface_;
   // Where the background comes from: a picture, or a PNG file's bytes
-  // decoded whenever the window has no fitted background. Windows drawn
+  // decoded whenever the window has no background decoded. Windows drawn
   // at other scales share them.
   std::shared_ptr<const Image> background_picture_;
   std::shared_ptr<const std::string> background_png_;
   std::string background_path_;  // for errors
-  SurfacePtr background_read_;  // decoded by SetBackground, until first fitted
-  SurfacePtr fitted_background_;  // stretched to the window, in full light
-  SurfacePtr lit_background_;     // the same in the options' light; null in full light
+  // The background at its own size, in full light: each composed rectangle
+  // stretches and lights its part of it afresh. A stretched copy would be
+  // the window's size again (megabytes for a window drawn twice its size),
+  // kept only to be copied into the window's own picture.
+  SurfacePtr background_;
   Light background_light_ = Light::Full;
   std::vector<Placement> placements_;
   RenderOptions last_options_;
