@@ -41,7 +41,8 @@ measure_serve() {
   post scenario '{"action": "play"}'
   for ((i = 0; i < streams; i++)); do
     files+=("$(mktemp)")
-    curl -s -N "$api/events?scale=$scale" >"${files[i]}" &
+    # As a browser asks for it (gzipped), kept as it came: the bytes that crossed the wire.
+    curl -s -N -H 'Accept-Encoding: gzip, deflate, br' "$api/events?scale=$scale" >"${files[i]}" &
     readers+=($!)
   done
   sleep 10  # the first whole pictures are out (at scale 2 that takes seconds), the needles have settled

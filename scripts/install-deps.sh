@@ -7,6 +7,7 @@ packages=(
   libcairo2-dev          # drawing: the art generators and the host renderer
   libstb-dev             # stb_image: BMP decoding in the host
   libpng-dev             # the PNG pictures the viewer streams
+  zlib1g-dev             # gzip for the viewer's event stream
   fonts-dseg             # the seven/fourteen-segment face behind "Quartz"
   fonts-dejavu-core      # plain lettering on the art
   nlohmann-json3-dev     # JSON for dump, console and the viewer

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <random>
 #include <thread>
 
 #include "app/session.h"
@@ -29,6 +30,7 @@
 #include "render/panel_drawing.h"
 #include "viewer/access.h"
 #include "viewer/events.h"
+#include "viewer/gzip_stream.h"
 #include "viewer/hit_map.h"
 #include "viewer/picture.h"
 #include "viewer/server.h"
@@ -805,6 +807,113 @@ TEST_F(ViewerServer, StreamStartsWithTheOpenWindowsAndFollowsChanges) {
     EXPECT_TRUE(s->WaitFor([](const std::string& t) { return HasLayout(t, 10, true) && HasFullFrame(t, 10); }));
     EXPECT_TRUE(s->WaitFor([](const std::string& t) { return !Events(t, "live").empty(); }));
   }
+}
+
+// A browser that takes gzip gets the stream gzipped, and every message can
+// be read whole the moment it comes: the stream is never held back for the
+// compressor. One that does not take it gets the text as it is.
+TEST_F(ViewerServer, TheStreamIsGzippedForABrowserThatTakesItEachMessageWholeAsItComes) {
+  const struct {
+    const char* accept;
+    bool gzipped;
+  } cases[] = {{"gzip, deflate, br, zstd", true}, {"identity", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accept);
+    httplib::Client raw("127.0.0.1", port_);
+    raw.set_decompress(false);
+    z_stream zs{};
+    ASSERT_EQ(inflateInit2(&zs, 15 + 16), Z_OK);
+    std::string text, encoding;
+    bool opened_radios = false, seen_radios = false;
+    raw.Get(
+        "/api/events", {{"Accept-Encoding", c.accept}},
+        [&](const httplib::Response& r) {
+          encoding = r.get_header_value("Content-Encoding");
+          return true;
+        },
+        [&](const char* data, size_t length) {
+          if (!c.gzipped) text.append(data, length);
+          zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+          zs.avail_in = uInt(length);
+          while (c.gzipped && zs.avail_in > 0) {
+            char out[65536];
+            zs.next_out = reinterpret_cast<Bytef*>(out);
+            zs.avail_out = sizeof out;
+            const int status = inflate(&zs, Z_SYNC_FLUSH);
+            EXPECT_TRUE(status == Z_OK || status == Z_BUF_ERROR) << status;
+            if (status != Z_OK && status != Z_BUF_ERROR) return false;
+            text.append(out, sizeof out - zs.avail_out);
+          }
+          // Once the main panel is drawn, open the radio stack: its whole
+          // picture must come through too while the stream goes on.
+          if (!opened_radios && HasFullFrame(text, 0)) {
+            opened_radios = true;
+            EXPECT_EQ(Post("/api/window", R"({"window": 10, "visible": true})")->status, 200);
+          }
+          seen_radios = HasFullFrame(text, 10);
+          return !seen_radios;
+        });
+    inflateEnd(&zs);
+    EXPECT_EQ(encoding, c.gzipped ? "gzip" : "");
+    EXPECT_TRUE(opened_radios && seen_radios) << text.substr(0, 200);
+    EXPECT_LT(text.find("event: layout"), text.find("event: frame"));
+    ASSERT_EQ(Post("/api/window", R"({"window": 10, "visible": false})")->status, 200);
+  }
+}
+
+TEST(EventStream, TakesGzipWhereTheBrowserSaysSo) {
+  const struct {
+    const char* header;
+    bool gzip;
+  } cases[] = {
+      {"gzip, deflate, br, zstd", true}, {"GZip", true},          {"x-gzip", true},   {"deflate, gzip;q=0.5", true},
+      {"*", true},                      {"", false},              {"identity", false}, {"deflate, br", false},
+      {"gzip;q=0", false},              {"gzip; q=0.000", false}, {"*, gzip;q=0", false}, {"gzip;q=0, *", false},
+      {"*;q=0", false},                 {"gzipped", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(viewer::AcceptsGzip(c.header), c.gzip) << '"' << c.header << '"';
+}
+
+// Whatever the sizes of the messages and however they are batched, each
+// flush gives bytes that inflate to exactly the messages added so far.
+TEST(EventStream, EachFlushInflatesToEveryMessageAddedBeforeIt) {
+  std::mt19937 random(7);
+  auto noise = [&](size_t n) {  // as hard to compress as a PNG
+    std::string s(n, 0);
+    for (char& ch : s) ch = char(random());
+    return s;
+  };
+  const std::vector<std::vector<std::string>> batches = {
+      {": ping\n\n"},
+      {"event: live\ndata: {}\n\n", noise(300), "event: live\ndata: {}\n\n"},
+      {noise(200 * 1024)},                         // a whole picture
+      {noise(40), noise(100 * 1024), noise(40)},  // small, large and small again in one batch
+      {std::string(70000, 'A')},                   // repetitive
+      {},
+  };
+  viewer::GzipStream gzip;
+  z_stream zs{};
+  ASSERT_EQ(inflateInit2(&zs, 15 + 16), Z_OK);
+  std::string sent, received;
+  for (const auto& batch : batches) {
+    for (const std::string& m : batch) {
+      gzip.Add(m);
+      sent += m;
+    }
+    const std::string bytes = gzip.Flush();
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs.avail_in = uInt(bytes.size());
+    while (zs.avail_in > 0) {
+      std::vector<char> out(1 << 20);
+      zs.next_out = reinterpret_cast<Bytef*>(out.data());
+      zs.avail_out = uInt(out.size());
+      ASSERT_EQ(inflate(&zs, Z_SYNC_FLUSH), Z_OK);
+      received.append(out.data(), out.size() - zs.avail_out);
+    }
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+  }
+  inflateEnd(&zs);
 }
 
 // A browser that goes away mid-stream frees its place: with room for two

@@ -21,6 +21,7 @@
 #include "panel/commands.h"
 #include "render/pictures.h"
 #include "viewer/assets.h"
+#include "viewer/gzip_stream.h"
 #include "viewer/qr.h"
 #include "viewer/saved_state.h"
 #include "viewer/state.h"
@@ -633,15 +634,27 @@ void Server::GetEvents(const Request& req, Response& res) {
     simulation_.Leave(listener);
     throw Refusal(503, "the stream gave way to another as it opened; try again");
   }
+  // Shared by the provider's calls, all on this connection's thread.
+  std::shared_ptr<GzipStream> gzip;
+  if (AcceptsGzip(req.get_header_value("Accept-Encoding"))) {
+    gzip = std::make_shared<GzipStream>();
+    res.set_header("Content-Encoding", "gzip");
+  }
+  res.set_header("Vary", "Accept-Encoding");
   res.set_chunked_content_provider(
       "text/event-stream",
-      [listener](size_t, httplib::DataSink& sink) {
-        const auto messages = listener->Take(std::chrono::seconds(1));
+      [listener, gzip](size_t, httplib::DataSink& sink) {
+        std::vector<Message> messages = listener->Take(std::chrono::seconds(1));
         if (messages.empty()) {
           if (listener->closed()) return false;
           // Nothing new: a comment line finds out whether the browser is still there.
-          static constexpr std::string_view kPing = ": ping\n\n";
-          return sink.write(kPing.data(), kPing.size());
+          static const Message kPing = std::make_shared<const std::string>(": ping\n\n");
+          messages.push_back(kPing);
+        }
+        if (gzip) {
+          for (const Message& m : messages) gzip->Add(*m);
+          const std::string bytes = gzip->Flush();
+          return sink.write(bytes.data(), bytes.size());
         }
         for (const Message& m : messages)
           if (!sink.write(m->data(), m->size())) return false;

@@ -9,6 +9,8 @@ import net from 'node:net';
 import { DME, MAIN, RADIO_STACK, binary, openChromium, until } from './serve_and_browse.mjs';
 
 let server, base, chrome, context, page;
+// How the page's event stream came: gzipped, as the browser asked for it.
+let streamEncoding;
 
 function startServer(port = 0, extra = []) {
   server = spawn(binary, ['serve', '--port', String(port), '--state', 'none', ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -86,6 +88,9 @@ before(async () => {
   chrome = await openChromium();
   ({ page, context } = chrome);
   page.on('pageerror', (e) => console.error('page error:', e.message));
+  page.on('response', (r) => {
+    if (new URL(r.url()).pathname === '/api/events') streamEncoding = r.headers()['content-encoding'];
+  });
   await page.goto(base);
 });
 
@@ -94,8 +99,9 @@ after(async () => {
   server?.kill('SIGTERM');
 });
 
-test('the page shows the main panel first, drawn from the stream', async () => {
+test('the page shows the main panel first, drawn from the gzipped stream', async () => {
   await until('the main panel picture', async () => Number(await page.getAttribute(`article.window[data-id="${MAIN}"]`, 'data-frames')) > 0);
+  assert.equal(streamEncoding, 'gzip');
   const first = await page.getAttribute('#windows > article.window:first-child', 'data-id');
   assert.equal(Number(first), MAIN);
   assert.equal(await visible(RADIO_STACK), false);
