@@ -255,7 +255,8 @@ class StreamWatch {
  public:
   StreamWatch(int port, uint32_t window) : client_("127.0.0.1", port), window_(window) {
     thread_ = std::thread([this] {
-      client_.Get("/api/events", [this](const char* data, size_t length) {
+      // Gzipped, as a browser asks for it (the client inflates it).
+      client_.Get("/api/events", {{"Accept-Encoding", "gzip"}}, [this](const char* data, size_t length) {
         std::lock_guard lock(mutex_);
         bytes_ += length;
         text_.append(data, length);

@@ -886,9 +886,9 @@ TEST(EventStream, EachFlushInflatesToEveryMessageAddedBeforeIt) {
   const std::vector<std::vector<std::string>> batches = {
       {": ping\n\n"},
       {"event: live\ndata: {}\n\n", noise(300), "event: live\ndata: {}\n\n"},
-      {noise(200 * 1024)},                         // a whole picture
-      {noise(40), noise(100 * 1024), noise(40)},  // small, large and small again in one batch
-      {std::string(70000, 'A')},                   // repetitive
+      {noise(200 * 1024)},                         // a whole picture: stored
+      {noise(40), noise(100 * 1024), noise(40)},  // coded, stored and coded again in one batch
+      {std::string(70000, 'A')},                   // stored: more than a buffer either way
       {},
   };
   viewer::GzipStream gzip;

@@ -10,10 +10,18 @@ namespace vantor::viewer {
 
 namespace {
 
-// Coding the letters alone, without searching for repeats: base64 PNGs
-// have next to none, and a search for them costs four times as much for
-// a tenth fewer bytes (a stream of needles: 74 % of its size against 65 %).
-constexpr int kStrategy = Z_HUFFMAN_ONLY;
+// Small messages, the steady needles, are coded letter by letter without
+// searching for repeats: base64 PNGs have next to none, and a search costs
+// four times as much for a tenth fewer bytes (a stream of needles: 74 % of
+// its size against 65 %). Messages from kLargeMessage on are whole
+// pictures (a new stream, a change of light) that a browser waits for:
+// coding them would add more time (10-20 ms to a change of light) than a
+// fast link saves, so they go stored as they are.
+constexpr size_t kLargeMessage = 64 * 1024;
+struct Coding {
+  int level, strategy;
+};
+constexpr Coding kSmall{1, Z_HUFFMAN_ONLY}, kLarge{0, Z_DEFAULT_STRATEGY};
 constexpr int kWindowBits = 9 + 16;  // the least history (none is searched), with a gzip header
 constexpr int kMemLevel = 8;
 
@@ -62,13 +70,27 @@ bool AcceptsGzip(std::string_view accept_encoding) {
 }
 
 GzipStream::GzipStream() {
-  if (deflateInit2(&zs_, 1, Z_DEFLATED, kWindowBits, kMemLevel, kStrategy) != Z_OK)
+  if (deflateInit2(&zs_, kSmall.level, Z_DEFLATED, kWindowBits, kMemLevel, kSmall.strategy) != Z_OK)
     throw std::runtime_error("the event stream's compressor could not start (zlib)");
 }
 
 GzipStream::~GzipStream() { deflateEnd(&zs_); }
 
 void GzipStream::Add(std::string_view text) {
+  const bool large = text.size() >= kLargeMessage;
+  if (large != large_) {
+    // What is pending goes out the old way first; with nothing pending the
+    // change itself writes next to nothing.
+    Deflate({}, Z_SYNC_FLUSH);
+    const Coding coding = large ? kLarge : kSmall;
+    char buffer[64];
+    zs_.next_out = reinterpret_cast<Bytef*>(buffer);
+    zs_.avail_out = sizeof buffer;
+    if (deflateParams(&zs_, coding.level, coding.strategy) != Z_OK)
+      throw std::runtime_error("the event stream's compressor failed (zlib)");
+    out_.append(buffer, sizeof buffer - zs_.avail_out);
+    large_ = large;
+  }
   Deflate(text, Z_NO_FLUSH);
 }
 

@@ -35,6 +35,7 @@ class GzipStream {
 
   z_stream zs_{};
   std::string out_;
+  bool large_ = false;  // storing a whole picture rather than coding it
 };
 
 }  // namespace vantor::viewer
