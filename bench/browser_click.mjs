@@ -5,12 +5,16 @@
 // canvas pixels over the switch differ from what they were. Between the
 // two it notes when the click's request was answered, when the window's
 // next frame event came, when its pictures were decoded and when they were
-// painted, so the median of each step says where the time goes.
+// painted, so the median of each step says where the time goes, and when
+// the first animation frame after the pointer went down came.
 //   node bench/browser_click.mjs [SAMPLES]
 // Prints one line of JSON (browser_click_ms_median, browser_click_ms_p95
 // and the steps' medians); a sample whose pixels do not change within 5 s
 // ends the run with an error. With BENCH_STEPS=1 each sample's moments go
-// to standard error. Not a test: scripts/bench.sh runs it.
+// to standard error; BENCH_CHROMIUM_ARGS adds Chromium switches, to find
+// what holds a click up (the figures are without). Not a test:
+// scripts/bench.sh runs it. bench/browser_floor.mjs measures the same
+// click on a page and a server that do nothing else: the least it can take.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 // With the browser tests' own playwright-core: `npm ci` in tests/browser first.
@@ -61,7 +65,7 @@ const { server, base } = await startServe(binary);
 
 let browser;
 try {
-  browser = await openChromium();
+  browser = await openChromium(undefined, (process.env.BENCH_CHROMIUM_ARGS ?? '').split(' ').filter(Boolean));
   const { page } = browser;
   await page.addInitScript(watchClick);
   await page.goto(base);
@@ -84,6 +88,9 @@ try {
   // From the pointer down: the click's request sent, the window's frame
   // come through the stream, its pictures decoded, painted, and shown.
   const steps = { total: [], send: [], frame: [], decode: [], paint: [], show: [] };
+  // The first animation frame after the pointer went down: Chromium hands
+  // the page nothing from the network before it has run.
+  const firstFrame = [];
   for (let i = 0; i < samples; i++) {
     // Arms the page: the pixels over the switch as they are, then a look
     // at them in every animation frame from the pointer going down on.
@@ -101,6 +108,7 @@ try {
           t.down = e.timeStamp;
           const start = performance.now();
           const look = () => {
+            if (t.firstFrame === undefined) t.firstFrame = performance.now();
             const now = ctx.getImageData(...box).data;
             let differs = false;
             for (let k = 0; k < now.length && !differs; k++) differs = now[k] !== before[k];
@@ -127,6 +135,7 @@ try {
       steps[Object.keys(steps)[k + 1]].push(t[m] - t[moments[k]]);
     });
     steps.total.push(t.shown - t.down);
+    firstFrame.push(t.firstFrame - t.down);
     // Off the beat of the server's frames, so samples fall anywhere in it.
     await new Promise((r) => setTimeout(r, 150 + Math.random() * 50));
   }
@@ -141,6 +150,7 @@ try {
   };
   for (const step of ['send', 'frame', 'decode', 'paint', 'show'])
     figures[`browser_click_${step}_ms_median`] = round(percentile(steps[step], 0.5));
+  figures.browser_click_first_frame_ms_median = round(percentile(firstFrame, 0.5));
   console.log(JSON.stringify(figures));
 } finally {
   await browser?.close();

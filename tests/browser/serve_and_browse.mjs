@@ -93,15 +93,15 @@ export async function openPage(browser, url, screen) {
 }
 
 // A browser with a profile of its own, removed again by close(), at the
-// size the docs' pictures are taken at.
-export async function openChromium(executablePath = chromiumPath) {
+// size the docs' pictures are taken at; `switches` are added to its own.
+export async function openChromium(executablePath = chromiumPath, switches = []) {
   const profile = mkdtempSync(path.join(tmpdir(), 'vantor-chromium-'));
   try {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath,
       headless: true,
       viewport: { width: 1720, height: 1200 },
-      args: chromiumArgs,
+      args: [...chromiumArgs, ...switches],
     });
     const page = context.pages()[0] ?? await context.newPage();
     return {
