@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The performance figures of docs/performance.md. First the frame benchmark
 # (drawing, the 4x panel, the click path through the viewer's own server)
-# and a click in Chromium (bench/browser_click.mjs); then `vantor-panel
+# and a click in Chromium (bench/browser_click.mjs, and bench/browser_floor.mjs:
+# the least such a click takes in that browser); then `vantor-panel
 # serve` measured from outside with the default flight playing: its CPU
 # time and the bytes streamed over 10 s at cruise, and its memory after a
 # minute, with one browser's stream on the main panel, one on every window,
@@ -17,6 +18,7 @@ figures=$("$build/bench/frame_bench" --benchmark_min_time=0.5s | tail -n 1)
 node=$(bash scripts/node.sh)
 (cd tests/browser && npm ci --no-audit --no-fund >/dev/null)
 browser=$(VANTOR_PANEL="$PWD/$build/host/vantor-panel" "$node" bench/browser_click.mjs 40 | tail -n 1)
+floor=$("$node" bench/browser_floor.mjs 40 | tail -n 1)  # the same click on a page and a server that do nothing
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
@@ -66,4 +68,5 @@ read -r cpu bytes main < <(measure_serve main 1 1)
 read -r _ _ all < <(measure_serve all 1 1)
 read -r tablets_cpu tablets_bytes tablets_rss < <(measure_serve all 4 2)
 browser=${browser#\{}
-echo "${figures%\}},${browser%\}},\"cruise_cpu_percent\":$cpu,\"cruise_bytes_per_s\":$bytes,\"serve_rss_mb_main\":$main,\"serve_rss_mb_all\":$all,\"tablets_cpu_percent\":$tablets_cpu,\"tablets_bytes_per_s_each\":$tablets_bytes,\"tablets_serve_rss_mb\":$tablets_rss}"
+floor=${floor#\{}
+echo "${figures%\}},${browser%\}},${floor%\}},\"cruise_cpu_percent\":$cpu,\"cruise_bytes_per_s\":$bytes,\"serve_rss_mb_main\":$main,\"serve_rss_mb_all\":$all,\"tablets_cpu_percent\":$tablets_cpu,\"tablets_bytes_per_s_each\":$tablets_bytes,\"tablets_serve_rss_mb\":$tablets_rss}"
