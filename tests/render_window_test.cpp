@@ -102,7 +102,15 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
   struct Step {
     std::function<void()> change;
     std::vector<Rect> within;  // the changed gauges' rectangles
+    RenderOptions options = {};
   };
+  auto lights = [](bool night, bool panel_lights) {
+    RenderOptions options;
+    options.night = night;
+    options.panel_lights = panel_lights;
+    return options;
+  };
+  const Rect window_rect{0, 0, 700, 400};
   const std::vector<Step> steps = {
       {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7777); }, {trans_rect}},
       {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0951); }, {adf_rect}},
@@ -112,13 +120,22 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
       // Changes to overlapping gauges: whatever is reported is reported once.
       {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0222), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1901); },
        {adf_rect.Union(comnav_rect)}},
+      // New options redraw every gauge; the pixels that changed are found
+      // gauge by gauge, or are the whole window where the background's
+      // light changed.
+      {[] {}, {window_rect}, lights(false, true)},
+      {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x4444); }, {trans_rect}, lights(false, true)},
+      {[] {}, {window_rect}, lights(true, true)},
+      {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0333); }, {adf_rect}, lights(true, true)},
+      {[] {}, {window_rect}, lights(true, false)},
+      {[] {}, {window_rect}},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].change();
     update();
     // Each changed gauge reports the part of it that changed; nothing
     // outside the changed gauges is reported, and no area twice.
-    const std::vector<Rect> dirty = incremental.Render({});
+    const std::vector<Rect> dirty = incremental.Render(steps[i].options);
     for (const Rect& d : dirty)
       EXPECT_TRUE(std::any_of(steps[i].within.begin(), steps[i].within.end(),
                               [&](const Rect& r) { return r.Intersect(d) == d; }))
@@ -141,7 +158,7 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
     WindowCanvas full(700, 400);
     place(full);
     if (i >= 4) full.SetSelections(comnav.get(), {4});
-    full.Render({});
+    full.Render(steps[i].options);
     const SurfacePtr expected = full.Picture();
     EXPECT_EQ(DifferencesWhere(incremental.Picture().get(), expected.get(), [](int, int) { return true; }), 0)
         << "step " << i << ": the incremental frame differs from a full one";
@@ -290,12 +307,18 @@ TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
     const char* what;
     std::function<void()> change;
     Rect within;  // where the changes lie; empty: nothing changes
+    RenderOptions options = {};
   };
+  RenderOptions panel_lights_by_day;
+  panel_lights_by_day.panel_lights = true;
   const std::vector<Step> steps = {
       {"nothing", [] {}, {}},
       {"the transponder code", [&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7700); }, trans_rect},
       {"a selection nothing shows", [&] { window.SetSelections(trans.get(), {0x7FFF}); }, {}},
-      {"the ADF frequency", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); }, adf_rect},
+      // Every gauge is drawn again, and none differs.
+      {"the panel lights by day", [] {}, {}, panel_lights_by_day},
+      {"the ADF frequency, back in the options before", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); },
+       adf_rect},
   };
   for (const Step& step : steps) {
     std::vector<uint32_t> before;
@@ -304,7 +327,7 @@ TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
       for (int x = 0; x < whole.width; ++x) before.push_back(PixelAt(was.get(), x, y));
     step.change();
     update();
-    window.Render({});
+    window.Render(step.options);
     const SurfacePtr is = window.Picture();
     auto differs = [&](int x, int y) { return PixelAt(is.get(), x, y) != before[size_t(y) * whole.width + x]; };
     const std::vector<Rect>& changed = window.changed_pixels();
