@@ -72,6 +72,14 @@ using Clock = std::chrono::steady_clock;
 // measured once they stand still, or its frames measure the sweep.
 constexpr int kSettlingUpdates = 40;
 
+// A window drawn as the viewer draws it: its changed pixels composed, ready
+// to be encoded.
+void DrawWindow(PanelDrawing& drawing, uint32_t id, bool full = false) {
+  benchmark::DoNotOptimize(drawing.Render(id, full));
+  const vantor::WindowCanvas& canvas = drawing.Canvas(id);
+  for (const vantor::Rect& r : canvas.changed_pixels()) benchmark::DoNotOptimize(canvas.Compose(r));
+}
+
 void Settle(Panel& panel, PanelDrawing& drawing, bool all) {
   for (int i = 0; i < kSettlingUpdates; ++i) {
     panel.Update(all);
@@ -140,7 +148,7 @@ void BM_FullFrame(benchmark::State& state) {
     for (const auto& [id, value] : moments[++frame % 2]) panel.vars().Set(id, value);
     panel.Update(true);
     changed += GaugesChanged(panel);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
+    for (const auto& w : panel.windows()) DrawWindow(drawing, w.config->id);
   }
   int gauges = 0;
   for (const auto& w : panel.windows()) gauges += int(w.gauges.size());
@@ -156,7 +164,7 @@ void DrawInLight(Panel& panel, PanelDrawing& drawing, bool night, bool panel_lig
   // options draws every gauge again.
   panel.SetPanelLights(panel_lights);
   panel.Update(true);
-  for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, true));
+  for (const auto& w : panel.windows()) DrawWindow(drawing, w.config->id, true);
 }
 
 void BM_FullRedraw(benchmark::State& state) {
@@ -195,7 +203,7 @@ void BM_IncrementalFrame(benchmark::State& state) {
   double step = 0;
   for (auto _ : state) {
     MoveEngineNeedles(panel, ++step);
-    for (const auto& w : panel.windows()) benchmark::DoNotOptimize(drawing.Render(w.config->id, false));
+    for (const auto& w : panel.windows()) DrawWindow(drawing, w.config->id);
   }
 }
 BENCHMARK(BM_IncrementalFrame)->Unit(benchmark::kMillisecond);
@@ -241,7 +249,7 @@ void BM_FourfoldPanelFrame(benchmark::State& state) {
       // What changed goes out as the viewer sends it: PNG, then base64.
       const vantor::WindowCanvas& canvas = drawing.Canvas(w.config->id);
       for (const vantor::Rect& r : canvas.changed_pixels())
-        benchmark::DoNotOptimize(vantor::viewer::Base64(vantor::viewer::EncodePng(canvas.surface(), r)));
+        benchmark::DoNotOptimize(vantor::viewer::Base64(vantor::viewer::EncodePng(canvas.Compose(r))));
     }
   }
 }

@@ -48,24 +48,23 @@ TEST(PanelDrawing, ClosedWindowsHoldNoPictures) {
   drawing.Render(kRadioStack, true);
   drawing.Render(kRadioStack, 2 * kScaleUnit, true);
   ASSERT_TRUE(holds(kRadioStack));
-  const cairo_surface_t* before = drawing.Canvas(kRadioStack).surface();
+  const SurfacePtr before = drawing.Canvas(kRadioStack).Picture();
   std::vector<uint32_t> first;
   for (int y = 0; y < panel->Window(kRadioStack)->config->height; ++y)
     for (int x = 0; x < panel->Window(kRadioStack)->config->width; x += 7)
-      first.push_back(pixels::PixelAt(drawing.Canvas(kRadioStack).surface(), x, y));
-  ASSERT_NE(before, nullptr);
+      first.push_back(pixels::PixelAt(before.get(), x, y));
 
   panel->ClosePanelWindow(kRadioStack);
   EXPECT_FALSE(holds(kRadioStack)) << "the closed radio stack keeps its pictures";
-  EXPECT_EQ(drawing.Canvas(kRadioStack).surface(), nullptr);
 
   panel->OpenPanelWindow(kRadioStack);
   panel->Update();
   drawing.Render(kRadioStack, false);
+  const SurfacePtr after = drawing.Canvas(kRadioStack).Picture();
   std::vector<uint32_t> again;
   for (int y = 0; y < panel->Window(kRadioStack)->config->height; ++y)
     for (int x = 0; x < panel->Window(kRadioStack)->config->width; x += 7)
-      again.push_back(pixels::PixelAt(drawing.Canvas(kRadioStack).surface(), x, y));
+      again.push_back(pixels::PixelAt(after.get(), x, y));
   EXPECT_EQ(first, again) << "the radio stack looks different after closing and opening";
 }
 
@@ -89,6 +88,7 @@ TEST(PanelDrawing, DrawsAWindowAtAScale) {
   const PanelWindow& main = *panel->Window(0);
   const int w = main.config->width, h = main.config->height;
   drawing.Render(0, true);
+  const SurfacePtr at_one_picture = drawing.Canvas(0).Picture();
   struct Case {
     int eighths, width, height;
   };
@@ -96,7 +96,8 @@ TEST(PanelDrawing, DrawsAWindowAtAScale) {
                         Case{kScaleUnit / 2, int(std::lround(w / 2.0)), int(std::lround(h / 2.0))},
                         Case{12, int(std::lround(w * 1.5)), int(std::lround(h * 1.5))}}) {
     EXPECT_EQ(drawing.Render(0, c.eighths, true), (std::vector<Rect>{{0, 0, c.width, c.height}})) << c.eighths << "/8";
-    cairo_surface_t* s = drawing.Canvas(0, c.eighths).surface();
+    const SurfacePtr picture = drawing.Canvas(0, c.eighths).Picture();
+    cairo_surface_t* s = picture.get();
     EXPECT_EQ(cairo_image_surface_get_width(s), c.width) << c.eighths << "/8";
     EXPECT_EQ(cairo_image_surface_get_height(s), c.height) << c.eighths << "/8";
     // Each gauge, in its place, averages to the same colour at every scale,
@@ -106,7 +107,7 @@ TEST(PanelDrawing, DrawsAWindowAtAScale) {
       const Rect r = g.rect;
       const Rect scaled{int(std::lround(r.x * scale)), int(std::lround(r.y * scale)), int(std::lround(r.width * scale)),
                         int(std::lround(r.height * scale))};
-      const auto at_one = MeanColour(drawing.Canvas(0).surface(), r), at_scale = MeanColour(s, scaled);
+      const auto at_one = MeanColour(at_one_picture.get(), r), at_scale = MeanColour(s, scaled);
       for (int ch = 0; ch < 3; ++ch)
         EXPECT_NEAR(at_one[ch], at_scale[ch], 12) << g.placement->gauge << " at " << c.eighths << "/8, channel " << ch;
     }
@@ -115,7 +116,7 @@ TEST(PanelDrawing, DrawsAWindowAtAScale) {
   EXPECT_THROW(drawing.Render(0, 33, true), std::out_of_range);
   drawing.DropScale(2 * kScaleUnit);
   EXPECT_FALSE(drawing.HasScale(0, 2 * kScaleUnit));
-  EXPECT_NE(drawing.Canvas(0).surface(), nullptr) << "dropping another scale let go of 1:1";
+  EXPECT_TRUE(drawing.Canvas(0).holds_pictures()) << "dropping another scale let go of 1:1";
 }
 
 }  // namespace

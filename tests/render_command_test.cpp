@@ -113,14 +113,15 @@ TEST_F(TempFolder, AStillPictureShowsTheNeedlesAtRestAndFramesShowThemMoving) {
   WindowCanvas at_once(fresh->width(), fresh->height());
   at_once.Place(fresh.get(), 0, 0);
   at_once.Render({});
-  EXPECT_TRUE(SamePicture(ReadPng(still.output).get(), at_once.surface())) << "the still picture caught a needle in transit";
+  const SurfacePtr at_once_picture = at_once.Picture();
+  EXPECT_TRUE(SamePicture(ReadPng(still.output).get(), at_once_picture.get())) << "the still picture caught a needle in transit";
 
   RenderRequest frames = still;
   frames.frames = 1;
   frames.progress = false;
   frames.output = (dir_ / "frame.png").string();
   RunRender(frames);
-  EXPECT_FALSE(SamePicture(ReadPng(dir_ / "frame-0000.png").get(), at_once.surface()))
+  EXPECT_FALSE(SamePicture(ReadPng(dir_ / "frame-0000.png").get(), at_once_picture.get()))
       << "a frame shows where the needles stand after one update, not where they come to rest";
 }
 

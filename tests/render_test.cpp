@@ -209,10 +209,11 @@ TEST(RenderTransparency, BlackUnderFlag1LeavesTheWindowBackgroundVisible) {
     window.SetBackground(background);
     window.Place(gauge.get(), 30, 40);
     window.Render({});
+    const SurfacePtr picture = window.Picture();
     int wrong = 0;
     for (int y = 40; y < 40 + gauge->height(); ++y)
       for (int x = 30; x < 30 + gauge->width(); ++x)
-        if (PixelAt(window.surface(), x, y) != Opaque(c.expected)) ++wrong;
+        if (PixelAt(picture.get(), x, y) != Opaque(c.expected)) ++wrong;
     EXPECT_EQ(wrong, 0) << "Wiskey base with draw flags " << c.flags;
   }
 }
@@ -806,11 +807,12 @@ TEST(RenderSmoothing, PicturesWithFlag80KeepTheirAverageBrightnessWhenDrawnSmall
     WindowCanvas window(card.width / 4, card.height / 4);
     window.Place(gauge.get(), 0, 0, card.width / 4.0, card.height / 4.0);
     window.Render({});
+    const SurfacePtr picture = window.Picture();
     double sum = 0;
     for (int y = 0; y < window.height(); ++y)
       for (int x = 0; x < window.width(); ++x) {
-        drawn_pixels[smooth].push_back(PixelAt(window.surface(), x, y));
-        sum += brightness(PixelAt(window.surface(), x, y));
+        drawn_pixels[smooth].push_back(PixelAt(picture.get(), x, y));
+        sum += brightness(PixelAt(picture.get(), x, y));
       }
     if (smooth) EXPECT_NEAR(sum / (window.width() * window.height()), original, original * 0.03);
   }

@@ -54,9 +54,10 @@ TEST(RenderWindow, PlacesAndScalesAGaugeAndReportsItsRectangle) {
     EXPECT_NE(changed[0], c.expected) << "placed " << c.width << " x " << c.height;
 
     int outside = 0, inside = 0;
+    const SurfacePtr picture = window.Picture();
     for (int y = 0; y < whole.height; ++y) {
       for (int x = 0; x < whole.width; ++x) {
-        if (Alpha(PixelAt(window.surface(), x, y)) == 0) continue;
+        if (Alpha(PixelAt(picture.get(), x, y)) == 0) continue;
         const bool in = x >= c.expected.x && y >= c.expected.y && x < c.expected.x + c.expected.width &&
                         y < c.expected.y + c.expected.height;
         ++(in ? inside : outside);
@@ -94,11 +95,22 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
   place(incremental);
   update();
   incremental.Render({});
+  // What a browser shows: the first picture, then each frame's changed
+  // pixels painted over it.
+  const SurfacePtr shown = incremental.Picture();
 
   struct Step {
     std::function<void()> change;
     std::vector<Rect> within;  // the changed gauges' rectangles
+    RenderOptions options = {};
   };
+  auto lights = [](bool night, bool panel_lights) {
+    RenderOptions options;
+    options.night = night;
+    options.panel_lights = panel_lights;
+    return options;
+  };
+  const Rect window_rect{0, 0, 700, 400};
   const std::vector<Step> steps = {
       {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7777); }, {trans_rect}},
       {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0951); }, {adf_rect}},
@@ -108,13 +120,22 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
       // Changes to overlapping gauges: whatever is reported is reported once.
       {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0222), radios.sink().vars.Set(tokenvar::kCom1ActiveFrequency, 0x1901); },
        {adf_rect.Union(comnav_rect)}},
+      // New options redraw every gauge; the pixels that changed are found
+      // gauge by gauge, or are the whole window where the background's
+      // light changed.
+      {[] {}, {window_rect}, lights(false, true)},
+      {[&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x4444); }, {trans_rect}, lights(false, true)},
+      {[] {}, {window_rect}, lights(true, true)},
+      {[&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x0333); }, {adf_rect}, lights(true, true)},
+      {[] {}, {window_rect}, lights(true, false)},
+      {[] {}, {window_rect}},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].change();
     update();
     // Each changed gauge reports the part of it that changed; nothing
     // outside the changed gauges is reported, and no area twice.
-    const std::vector<Rect> dirty = incremental.Render({});
+    const std::vector<Rect> dirty = incremental.Render(steps[i].options);
     for (const Rect& d : dirty)
       EXPECT_TRUE(std::any_of(steps[i].within.begin(), steps[i].within.end(),
                               [&](const Rect& r) { return r.Intersect(d) == d; }))
@@ -125,17 +146,76 @@ TEST(RenderWindow, IncrementalFramesRedrawOnlyChangedGaugesAndMatchAFullFrame) {
     for (size_t a = 0; a < dirty.size(); ++a)
       for (size_t b = a + 1; b < dirty.size(); ++b) EXPECT_FALSE(dirty[a].Overlaps(dirty[b])) << "step " << i;
 
+    for (const Rect& r : incremental.changed_pixels()) {
+      const Patch patch = incremental.Compose(r);
+      auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(shown.get()));
+      const int stride = cairo_image_surface_get_stride(shown.get()) / 4;
+      for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) data[(r.y + y) * stride + r.x + x] = patch.pixels[size_t(y) * r.width + x];
+      cairo_surface_mark_dirty(shown.get());
+    }
+
     WindowCanvas full(700, 400);
     place(full);
     if (i >= 4) full.SetSelections(comnav.get(), {4});
-    full.Render({});
-    EXPECT_EQ(DifferencesWhere(incremental.surface(), full.surface(), [](int, int) { return true; }), 0)
+    full.Render(steps[i].options);
+    const SurfacePtr expected = full.Picture();
+    EXPECT_EQ(DifferencesWhere(incremental.Picture().get(), expected.get(), [](int, int) { return true; }), 0)
         << "step " << i << ": the incremental frame differs from a full one";
+    EXPECT_EQ(DifferencesWhere(shown.get(), expected.get(), [](int, int) { return true; }), 0)
+        << "step " << i << ": the changed pixels sent do not make the picture";
   }
   // New options redraw the whole window.
   RenderOptions night;
   night.night = true;
   EXPECT_EQ(incremental.Render(night), (std::vector<Rect>{{0, 0, 700, 400}}));
+}
+
+// A window's picture is not kept: a viewer asks for rectangles of it, and
+// each must be that rectangle of the whole picture, pixel for pixel, the
+// stretched background included, whether a gauge covers it or not. The
+// background is the window's size at 1:1, drawn here at twice that, as a
+// window's is for a high-density screen. (At a ratio Cairo cannot hold
+// exactly, 1.5 or 3, its resampling rounds by where the area lies: a
+// pixel of the background here and there comes one step off.)
+TEST(RenderWindow, ARectangleComposedAloneIsThatRectangleOfTheWholePicture) {
+  TestModule radios("Radios");
+  auto adf = radios.NewInstance("RadioAdf");
+  radios.Update(*adf);
+  const Rect window_rect{0, 0, 702, 404};
+  const Rect adf_rect{13, 7, 300, static_cast<int>(std::lround(300.0 * adf->height() / adf->width()))};
+  WindowCanvas window(window_rect.width, window_rect.height, nullptr, 2);
+  Image ground{window_rect.width / 2, window_rect.height / 2, {}};
+  for (int i = 0; i < ground.width * ground.height; ++i) ground.pixels.push_back(uint32_t(i * 2654435761u) & 0xFFFFFF);
+  window.SetBackground(ground);
+  window.Place(adf.get(), adf_rect.x, adf_rect.y, adf_rect.width);
+  RenderOptions night;
+  night.night = night.panel_lights = true;
+  const struct {
+    const char* what;
+    Rect area;
+  } areas[] = {
+      {"one pixel", {0, 0, 1, 1}},
+      {"background alone, at odd places", {401, 233, 37, 19}},
+      {"within the gauge", {adf_rect.x + 20, adf_rect.y + 10, 50, 30}},
+      {"across the gauge's edge", {adf_rect.x + adf_rect.width - 9, adf_rect.y + 3, 40, 25}},
+      {"beyond the window", {650, 380, 200, 100}},
+      {"the whole window", window_rect},
+  };
+  for (const RenderOptions& options : {RenderOptions{}, night}) {
+    window.Render(options);
+    const SurfacePtr whole = window.Picture();
+    for (const auto& a : areas) {
+      const Patch patch = window.Compose(a.area);
+      ASSERT_EQ(patch.rect, a.area.Intersect(window_rect)) << a.what;
+      int wrong = 0;
+      for (int y = 0; y < patch.rect.height; ++y)
+        for (int x = 0; x < patch.rect.width; ++x)
+          if (patch.pixels[size_t(y) * patch.rect.width + x] != PixelAt(whole.get(), patch.rect.x + x, patch.rect.y + y))
+            ++wrong;
+      EXPECT_EQ(wrong, 0) << a.what << ", night " << options.night;
+    }
+  }
 }
 
 // The background is lit like any flood-lit picture, pixel for pixel, in
@@ -156,8 +236,9 @@ TEST(RenderWindow, TheBackgroundIsLitLikeAFloodLitPicture) {
     options.night = c.night;
     options.panel_lights = c.panel_lights;
     window.Render(options);
+    const SurfacePtr picture = window.Picture();
     for (size_t i = 0; i < colours.size(); ++i)
-      EXPECT_EQ(PixelAt(window.surface(), int(i), 0), Opaque(Lit(colours[i], c.light)))
+      EXPECT_EQ(PixelAt(picture.get(), int(i), 0), Opaque(Lit(colours[i], c.light)))
           << "colour " << std::hex << colours[i] << " night " << c.night << " lights " << c.panel_lights;
   }
 }
@@ -186,11 +267,11 @@ TEST(RenderWindow, ReleasedWindowHoldsNothingAndDrawsTheSameAgain) {
     window.Render(options);
     window.Release();
     EXPECT_FALSE(window.holds_pictures());
-    EXPECT_EQ(window.surface(), nullptr);
+    EXPECT_THROW(window.Compose({0, 0, 10, 10}), std::runtime_error) << "composed from released pictures";
     EXPECT_EQ(window.Render(options), (std::vector<Rect>{{0, 0, 300, 200}}));
     EXPECT_TRUE(window.holds_pictures());
     fresh.Render(options);
-    EXPECT_EQ(DifferencesWhere(window.surface(), fresh.surface(), [](int, int) { return true; }), 0)
+    EXPECT_EQ(DifferencesWhere(window.Picture().get(), fresh.Picture().get(), [](int, int) { return true; }), 0)
         << "night " << options.night;
   }
 }
@@ -226,21 +307,29 @@ TEST(RenderWindow, ReportsOnlyThePixelsThatDiffer) {
     const char* what;
     std::function<void()> change;
     Rect within;  // where the changes lie; empty: nothing changes
+    RenderOptions options = {};
   };
+  RenderOptions panel_lights_by_day;
+  panel_lights_by_day.panel_lights = true;
   const std::vector<Step> steps = {
       {"nothing", [] {}, {}},
       {"the transponder code", [&] { radios.sink().vars.Set(tokenvar::kTransponderCode, 0x7700); }, trans_rect},
       {"a selection nothing shows", [&] { window.SetSelections(trans.get(), {0x7FFF}); }, {}},
-      {"the ADF frequency", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); }, adf_rect},
+      // Every gauge is drawn again, and none differs.
+      {"the panel lights by day", [] {}, {}, panel_lights_by_day},
+      {"the ADF frequency, back in the options before", [&] { radios.sink().vars.Set(tokenvar::kAdfFrequency, 0x1799); },
+       adf_rect},
   };
   for (const Step& step : steps) {
     std::vector<uint32_t> before;
+    const SurfacePtr was = window.Picture();
     for (int y = 0; y < whole.height; ++y)
-      for (int x = 0; x < whole.width; ++x) before.push_back(PixelAt(window.surface(), x, y));
+      for (int x = 0; x < whole.width; ++x) before.push_back(PixelAt(was.get(), x, y));
     step.change();
     update();
-    window.Render({});
-    auto differs = [&](int x, int y) { return PixelAt(window.surface(), x, y) != before[size_t(y) * whole.width + x]; };
+    window.Render(step.options);
+    const SurfacePtr is = window.Picture();
+    auto differs = [&](int x, int y) { return PixelAt(is.get(), x, y) != before[size_t(y) * whole.width + x]; };
     const std::vector<Rect>& changed = window.changed_pixels();
     EXPECT_EQ(changed.empty(), step.within.empty()) << step.what;
     for (int y = 0; y < whole.height; ++y)
@@ -342,9 +431,10 @@ TEST(RenderWindow, SelectionsOfOneGaugeLightOnlyItsOwnDigits) {
   auto* com = radios.As<StringElement>("RadioComNav1", {0});
   auto white_in_com = [&](int left) {
     int white = 0;
+    const SurfacePtr picture = window.Picture();
     for (int y = com->base.position.y; y < com->base.position.y + int(com->box_height); ++y)
       for (int x = com->base.position.x; x < com->base.position.x + int(com->box_width); ++x)
-        if (Bright(PixelAt(window.surface(), left + x, y)) && Channel(PixelAt(window.surface(), left + x, y), 0) > 200)
+        if (Bright(PixelAt(picture.get(), left + x, y)) && Channel(PixelAt(picture.get(), left + x, y), 0) > 200)
           ++white;
     return white;
   };
@@ -394,8 +484,9 @@ TEST(RenderWindow, WritesAndReadsBackPng) {
   WindowCanvas reread(gauge->width(), gauge->height());
   reread.SetBackground(path);
   reread.Render({});
-  EXPECT_EQ(DifferencesWhere(window.surface(), reread.surface(), [&](int x, int y) {
-              return Alpha(PixelAt(window.surface(), x, y)) == 0xFF;
+  const SurfacePtr written = window.Picture();
+  EXPECT_EQ(DifferencesWhere(written.get(), reread.Picture().get(), [&](int x, int y) {
+              return Alpha(PixelAt(written.get(), x, y)) == 0xFF;
             }),
             0);
   EXPECT_THROW(reread.SetBackground(path + ".missing"), std::runtime_error);

@@ -184,8 +184,8 @@ TEST(HitMap, TryingTheButtonsLeavesTheModulesAsTheyWere) {
   auto picture = [&] {
     first->Update();
     drawing.Render(0, true);
-    cairo_surface_t* s = drawing.Canvas(0).surface();
-    cairo_surface_flush(s);
+    const SurfacePtr picture = drawing.Canvas(0).Picture();
+    cairo_surface_t* s = picture.get();
     const auto* data = cairo_image_surface_get_data(s);
     return std::vector<uint8_t>(data, data + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
   };

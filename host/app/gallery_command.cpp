@@ -122,7 +122,7 @@ void RunGallery(const GalleryRequest& r) {
       const std::string day_file = GalleryFileName(gauge_name, false);
       day.WritePng((folder / day_file).string());
       page += "![" + gauge_name + " by day](" + link + "/" + day_file + ")";
-      if (!SamePixels(day.surface(), night.surface())) {
+      if (!SamePixels(day.Picture().get(), night.Picture().get())) {
         const std::string night_file = GalleryFileName(gauge_name, true);
         night.WritePng((folder / night_file).string());
         page += " ![" + gauge_name + " at night](" + link + "/" + night_file + ")";

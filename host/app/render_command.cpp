@@ -56,7 +56,8 @@ SurfacePtr Compose(const Panel& panel, PanelDrawing& drawing) {
   for (const PanelWindow& w : panel.windows()) {
     if (!w.visible) continue;
     drawing.Render(w.config->id);
-    cairo_set_source_surface(cr, drawing.Canvas(w.config->id).surface(), x, 0);
+    const SurfacePtr picture = drawing.Canvas(w.config->id).Picture();
+    cairo_set_source_surface(cr, picture.get(), x, 0);
     cairo_paint(cr);
     x += w.config->width + kGap;
   }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "render/pixel_changes.h"
+
 namespace vantor {
 namespace {
 
@@ -19,6 +21,9 @@ constexpr size_t kKeptStills = 1;
 // pixels: an averaging filter blends a pixel or two beyond.
 constexpr int kBlur = 2;
 constexpr double kRadians = std::numbers::pi / 180.0;
+// The most pixels the copy of a picture before its redraw keeps between
+// updates (1 MiB): a change of light copies whole pictures.
+constexpr size_t kKeptBeforePixels = 256 * 1024;
 
 // Whether a value moved far enough to be seen, `reach` picture pixels per
 // unit; NaN and infinities always count as a move.
@@ -69,11 +74,22 @@ GaugePicture::GaugePicture(std::shared_ptr<GaugeRenderer> renderer, const GaugeI
   }
 }
 
-Rect GaugePicture::Update(const RenderOptions& options) {
+Rect GaugePicture::Update(const RenderOptions& options, std::vector<Rect>* differing) {
   const Rect whole{0, 0, width_, height_};
   const bool drawable = !whole.empty() && gauge_->width() > 0 && gauge_->height() > 0;
   const std::vector<ElementState>& now = gauge_->elements();
+  // The pixels before a redraw, in a buffer kept from update to update: a
+  // fresh one would be new pages from the system each time.
+  thread_local std::vector<uint32_t> before;
+  auto compare = [&](const Rect& area) {
+    AddDifferingRects(before, picture_.get(), area, *differing);
+    if (before.capacity() > kKeptBeforePixels) before = {};
+  };
   if (!drawn_ || !(options == options_)) {
+    const bool first = !drawn_;
+    // Taken before anything else: the picture shown may be swapped for a
+    // kept one.
+    if (differing && !first && drawable) CopyPixels(picture_.get(), whole, before);
     const bool restored = drawn_ && drawable && Restore(options);
     // Resampled pieces are of pictures in one light: another light's are
     // other pictures (those of the light before are kept with its still one).
@@ -84,7 +100,10 @@ Rect GaugePicture::Update(const RenderOptions& options) {
     if (!drawn_) first_moving_ = now.size();
     drawn_ = true;
     options_ = options;
-    if (!drawable) return whole;
+    if (!drawable) {
+      if (differing && !whole.empty()) differing->push_back(whole);
+      return whole;
+    }
     if (!restored) {
       shown_ = now;
       turn_reach_.clear();
@@ -94,6 +113,8 @@ Rect GaugePicture::Update(const RenderOptions& options) {
     // A picture kept whole is already what this light shows.
     if (!restored || first_moving_ < now.size()) Redraw(whole);
     opaque_ = Opaque(picture_.get(), whole);
+    if (differing && first) differing->push_back(whole);
+    else if (differing) compare(whole);
     return whole;
   }
   if (!drawable || !gauge_->changed()) return {};
@@ -114,7 +135,9 @@ Rect GaugePicture::Update(const RenderOptions& options) {
   }
   const Rect area = InPicture(touched);
   if (area.empty()) return {};
+  if (differing) CopyPixels(picture_.get(), area, before);
   Redraw(area);
+  if (differing) compare(area);
   // Only the redrawn area can have lost a covering pixel; one that was
   // see-through somewhere may have become opaque anywhere.
   opaque_ = Opaque(picture_.get(), opaque_ ? area : whole);

@@ -39,8 +39,10 @@ class GaugePicture {
   // Brings the picture up to date with the gauge's last update and these
   // options (which carry the gauge's own highlight selections); returns
   // the rectangle, in the picture's pixels, that changed: empty when
-  // nothing visibly changed.
-  Rect Update(const RenderOptions& options);
+  // nothing visibly changed. With `differing`, adds to it the rectangles
+  // within that one whose pixels differ from the picture before (see
+  // AddDifferingRects): the whole picture when it is drawn the first time.
+  Rect Update(const RenderOptions& options, std::vector<Rect>* differing = nullptr);
 
   cairo_surface_t* surface() const { return picture_.get(); }
   // Whether every pixel covers what lies below.

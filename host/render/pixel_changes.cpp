@@ -22,6 +22,14 @@ long Area(const Rect& r) { return long(r.width) * r.height; }
 
 }  // namespace
 
+void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t>& out) {
+  cairo_surface_flush(surface);
+  out.resize(static_cast<size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * area.width], Row(surface, area.y + y) + area.x,
+                sizeof(uint32_t) * area.width);
+}
+
 void AddDifferingRects(const std::vector<uint32_t>& before, cairo_surface_t* surface, const Rect& area,
                        std::vector<Rect>& out) {
   cairo_surface_flush(surface);

@@ -11,6 +11,17 @@
 
 namespace vantor {
 
+// A rectangle of a picture and its pixels (premultiplied ARGB32, row after
+// row, rect.width a row), held apart from the picture it came from so that
+// another thread can encode it.
+struct Patch {
+  Rect rect;
+  std::vector<uint32_t> pixels;
+};
+
+// The area's pixels, row after row, into `out` (resized to fit).
+void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t>& out);
+
 // Within `area` of the surface, whose pixels were `before` (row after row,
 // area.width a row): disjoint rectangles that together hold every pixel
 // that differs, each as small as it can be (a differing pixel on each of

@@ -1,7 +1,5 @@
 #include "render/window_canvas.h"
 
-#include "render/pixel_changes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,11 +15,11 @@ SurfacePtr NewSurface(int width, int height) {
   return NewImageSurface(CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0));
 }
 
-// The most pixels a frame's scratch copy keeps between frames (1 MiB).
-constexpr size_t kKeptScratchPixels = 256 * 1024;
+// Cairo makes no picture larger than this a side.
+constexpr int kLargestSide = 32767;
 
 // Adds a rectangle to a list of disjoint ones, joining it with any it
-// touches so no area is sent twice.
+// overlaps so no area is sent twice.
 void AddDirty(std::vector<Rect>& dirty, Rect rect) {
   if (rect.empty()) return;
   for (bool joined = true; joined;) {
@@ -100,20 +98,6 @@ SurfacePtr SurfaceOf(const Image& picture) {
   return surface;
 }
 
-const uint32_t* Row(cairo_surface_t* surface, int y) {
-  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                           static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
-}
-
-// A rectangle's pixels, row after row.
-void CopyPixels(cairo_surface_t* surface, const Rect& area, std::vector<uint32_t>& out) {
-  cairo_surface_flush(surface);
-  out.resize(static_cast<size_t>(area.width) * area.height);
-  for (int y = 0; y < area.height; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * area.width], Row(surface, area.y + y) + area.x,
-                sizeof(uint32_t) * area.width);
-}
-
 }  // namespace
 
 WindowCanvas::WindowCanvas(int width, int height, std::shared_ptr<GaugeRenderer> renderer, double window_scale)
@@ -159,14 +143,14 @@ void WindowCanvas::ShareBackground(const WindowCanvas& other) {
 }
 
 void WindowCanvas::Release() {
-  surface_.reset();
+  drawn_ = false;
   background_.reset();
   for (Placement& p : placements_) p.picture.reset();
   everything_stale_ = true;
 }
 
 bool WindowCanvas::holds_pictures() const {
-  if (surface_ || background_) return true;
+  if (background_) return true;
   return std::any_of(placements_.begin(), placements_.end(), [](const Placement& p) { return p.picture != nullptr; });
 }
 
@@ -185,7 +169,7 @@ void WindowCanvas::Place(const GaugeInstance* gauge, double x, double y, double 
   const Rect rect{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                   static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
   placements_.push_back({gauge, rect, nullptr, {}, true});  // its picture is made when first drawn
-  everything_stale_ = true;
+  drawn_ = false;
 }
 
 void WindowCanvas::SetSelections(const GaugeInstance* gauge, const std::set<int>& selections) {
@@ -197,59 +181,54 @@ void WindowCanvas::SetSelections(const GaugeInstance* gauge, const std::set<int>
 }
 
 std::vector<Rect> WindowCanvas::Render(const RenderOptions& options, bool full) {
-  const bool fresh = !surface_;
-  if (fresh) {
-    surface_ = NewSurface(width_, height_);
+  if (!drawn_) {
+    // The window's picture is composed a piece at a time, so nothing else
+    // would refuse a size that cannot be drawn whole.
+    if (width_ > kLargestSide || height_ > kLargestSide)
+      throw std::runtime_error("cannot make a picture of " + std::to_string(width_) + " x " +
+                               std::to_string(height_) + " pixels: larger than " +
+                               std::to_string(kLargestSide) + " a side");
     everything_stale_ = true;
   }
   const bool redraw_all = everything_stale_ || !(options == last_options_);
   const Rect window{0, 0, width_, height_};
   const std::vector<Rect> whole = window.empty() ? std::vector<Rect>{} : std::vector<Rect>{window};
-  std::vector<Rect> dirty;
+  std::vector<Rect> dirty, differing;
+  changed_.clear();
   for (Placement& p : placements_) {
     if (!redraw_all && !p.stale && !p.gauge->changed()) continue;
-    const Rect changed = DrawGauge(p, options);
+    differing.clear();
+    const Rect changed = DrawGauge(p, options, differing);
     if (!redraw_all) AddDirty(dirty, changed.Intersect(window));
+    // What differs in one gauge's picture is disjoint already; overlapping
+    // gauges' rectangles are joined.
+    for (const Rect& r : differing)
+      AddDirty(changed_, Rect{p.rect.x + r.x, p.rect.y + r.y, r.width, r.height}.Intersect(window));
   }
+  drawn_ = true;
   if (redraw_all) {
+    const Light light_before = background_light_;
     ReadBackground(options);
+    // A new light of the background is a change nearly everywhere.
+    if (everything_stale_ || (background_ && background_light_ != light_before)) changed_ = whole;
     dirty = whole;
   }
-  // The picture is kept flattened: what did not change is already right,
-  // so even a full frame composes only the changed rectangles again.
-  changed_.clear();
-  // The pixels before, in a buffer kept from frame to frame: a fresh one
-  // would be new pages from the system each frame, zeroed and faulted in.
-  thread_local std::vector<uint32_t> before;
-  for (const Rect& area : dirty) {
-    if (fresh) {
-      Composite(area);
-      changed_.push_back(area);
-      continue;
-    }
-    CopyPixels(surface_.get(), area, before);
-    Composite(area);
-    AddDifferingRects(before, surface_.get(), area, changed_);
-  }
-  // A change of light compares whole windows: that much is not kept.
-  if (before.capacity() > kKeptScratchPixels) before = {};
-  cairo_surface_flush(surface_.get());
   last_options_ = options;
   everything_stale_ = false;
   return full ? whole : dirty;
 }
 
-Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options) {
+Rect WindowCanvas::DrawGauge(Placement& p, const RenderOptions& options, std::vector<Rect>& differing) {
   p.stale = false;
   if (!p.picture)
     p.picture = std::make_unique<GaugePicture>(renderer_, p.gauge, p.rect.width, p.rect.height, window_scale_);
   RenderOptions own = options;
   own.active_selections.insert(p.selections.begin(), p.selections.end());
-  const Rect changed = p.picture->Update(own);
+  const Rect changed = p.picture->Update(own, &differing);
   return {p.rect.x + changed.x, p.rect.y + changed.y, changed.width, changed.height};
 }
 
-void WindowCanvas::PaintBackground(cairo_t* cr, const Rect& area) {
+void WindowCanvas::PaintBackground(cairo_t* cr, cairo_surface_t* target) const {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (!background_) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
@@ -268,14 +247,16 @@ void WindowCanvas::PaintBackground(cairo_t* cr, const Rect& area) {
   cairo_paint(cr);
   cairo_restore(cr);
   // In full light the stretched picture is already what is shown.
-  if (background_light_ != Light::Full) LightArea(surface_.get(), area, background_light_);
+  if (background_light_ != Light::Full)
+    LightArea(target, {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)},
+              background_light_);
 }
 
-void WindowCanvas::Composite(const Rect& area) {
-  const ContextPtr context = DrawOn(surface_.get());
+void WindowCanvas::Composite(cairo_surface_t* target, const Rect& area) const {
+  const ContextPtr context = DrawOn(target);
   cairo_t* cr = context.get();
-  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-  cairo_clip(cr);
+  // Whole pixels: every picture lands on the target as it lands on the window.
+  cairo_translate(cr, -area.x, -area.y);
   // What lies under the last opaque picture that covers the whole area is
   // not seen: a needle's band within its dial is composed from the dial's
   // picture up, without stretching the background below it.
@@ -284,7 +265,7 @@ void WindowCanvas::Composite(const Rect& area) {
   });
   auto first = covering.base();
   if (covering != placements_.rend()) --first;
-  else PaintBackground(cr, area);
+  else PaintBackground(cr, target);
   for (const Placement& p : std::ranges::subrange(first, placements_.end())) {
     const Rect part = p.rect.Intersect(area);
     if (part.empty()) continue;
@@ -294,11 +275,34 @@ void WindowCanvas::Composite(const Rect& area) {
     cairo_rectangle(cr, part.x, part.y, part.width, part.height);
     cairo_fill(cr);
   }
+  cairo_surface_flush(target);
+}
+
+Patch WindowCanvas::Compose(const Rect& wanted) const {
+  if (!drawn_) throw std::runtime_error("the window has not been drawn");
+  Patch patch{wanted.Intersect({0, 0, width_, height_}), {}};
+  const Rect& area = patch.rect;
+  if (area.empty()) return patch;
+  patch.pixels.resize(static_cast<size_t>(area.width) * area.height);
+  // Drawn straight into the patch's own pixels: rows of whole 32-bit
+  // pixels are what Cairo wants of an ARGB32 picture.
+  SurfacePtr target(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(patch.pixels.data()),
+                                                        CAIRO_FORMAT_ARGB32, area.width, area.height,
+                                                        area.width * int(sizeof(uint32_t))));
+  Composite(target.get(), area);
+  return patch;
+}
+
+SurfacePtr WindowCanvas::Picture() const {
+  if (!drawn_) throw std::runtime_error("the window has not been drawn");
+  SurfacePtr picture = NewSurface(width_, height_);
+  if (width_ > 0 && height_ > 0) Composite(picture.get(), {0, 0, width_, height_});
+  return picture;
 }
 
 void WindowCanvas::WritePng(const std::string& path) const {
-  if (!surface_) throw std::runtime_error("cannot write " + path + ": the window has not been drawn");
-  const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
+  if (!drawn_) throw std::runtime_error("cannot write " + path + ": the window has not been drawn");
+  const cairo_status_t status = cairo_surface_write_to_png(Picture().get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
 }

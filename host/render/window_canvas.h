@@ -1,8 +1,15 @@
-// One panel window as one ARGB32 picture: its background, then each gauge
+// One panel window as an ARGB32 picture: its background, then each gauge
 // placed on it, in placing order. Each gauge keeps its own rendered
 // picture at its placed size, redrawn only when its last update changed
-// something; a frame re-composites only the rectangles of those gauges and
-// reports them, so a viewer can send only what changed.
+// something; a frame reports the rectangles whose pixels changed, so a
+// viewer can send only what changed.
+//
+// The window's own picture is not kept: it would be the window's size again
+// (megabytes for a window drawn twice its size for a high-density screen)
+// over pixels the gauges' pictures and the background already hold. A
+// rectangle of it is composed when asked for (the changed pixels a viewer
+// sends, a whole picture for a browser that joins), and the pixels that
+// changed are found on the gauges' pictures.
 //
 // A window that nobody looks at costs nothing: Release frees every picture
 // it holds, and the next Render builds them again.
@@ -22,6 +29,7 @@
 #include "render/gauge_renderer.h"
 #include "render/options.h"
 #include "render/pictures.h"
+#include "render/pixel_changes.h"
 
 namespace vantor {
 
@@ -56,29 +64,37 @@ class WindowCanvas {
   // the rectangles that changed: those of the gauges whose last update
   // changed something or whose selections changed. Render once after each
   // update: a gauge that changed stays changed until it is updated again.
-  // With `full` the whole window is returned; only what changed is
-  // composited again, the rest of the kept picture being right already. Every gauge is drawn afresh, and the whole
-  // window returned, on the first frame, after a Place or SetBackground,
-  // and when the options differ from the last frame's.
+  // With `full` the whole window is returned. Every gauge is drawn afresh,
+  // and the whole window returned, on the first frame, after a Place or
+  // SetBackground, and when the options differ from the last frame's.
+  // Throws std::runtime_error for a window too large to draw.
   std::vector<Rect> Render(const RenderOptions& options, bool full = false);
-  // After a Render: within the rectangles it composed again, the smallest
-  // rectangles that hold the pixels that differ from the picture before it
-  // (see AddDifferingRects), so that a gauge redrawn the same changes
-  // nothing. The whole window after a
-  // Render that made the picture afresh (the first, or after a Release).
+  // After a Render: within the redrawn gauges, the smallest rectangles that
+  // hold the pixels that differ from their pictures before it (see
+  // AddDifferingRects), so that a gauge redrawn the same changes nothing;
+  // disjoint, cut to the window. The whole window after a Render that drew
+  // it afresh (the first, after a Release) or in a new light of its
+  // background.
   const std::vector<Rect>& changed_pixels() const { return changed_; }
 
-  // Frees the window's picture, its decoded background and every gauge's
-  // picture; the next Render draws them all again.
+  // The window's pixels within the area (cut to the window), composed from
+  // the background and the gauges' pictures as they stand: the same pixels
+  // whatever the area. Throws std::runtime_error before the first Render
+  // and after a Release.
+  Patch Compose(const Rect& area) const;
+  // The whole window, composed as by Compose.
+  SurfacePtr Picture() const;
+
+  // Frees the window's decoded background and every gauge's picture; the
+  // next Render draws them all again.
   void Release();
   // Whether the window holds any picture at all.
   bool holds_pictures() const;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // Null before the first Render and after a Release.
-  cairo_surface_t* surface() const { return surface_.get(); }
-  // Throws std::runtime_error when the file cannot be written.
+  // Throws std::runtime_error when the window has not been drawn or the
+  // file cannot be written.
   void WritePng(const std::string& path) const;
 
  private:
@@ -90,19 +106,24 @@ class WindowCanvas {
     bool stale = true;  // drawn with something that has changed since
   };
 
-  // The part of the placement's rectangle that changed, in window pixels.
-  Rect DrawGauge(Placement& placement, const RenderOptions& options);
-  void Composite(const Rect& area);
+  // The part of the placement's rectangle that changed, in window pixels;
+  // adds the rectangles whose pixels differ to `differing`, in the
+  // gauge's picture.
+  Rect DrawGauge(Placement& placement, const RenderOptions& options, std::vector<Rect>& differing);
+  // Composes the area onto a picture of the area's size (its top-left
+  // pixel the area's).
+  void Composite(cairo_surface_t* target, const Rect& area) const;
   // Decodes the background if the window has none, and takes the options'
   // light for it.
   void ReadBackground(const RenderOptions& options);
-  // The background in its light, stretched to the window, within the area.
-  void PaintBackground(cairo_t* cr, const Rect& area);
+  // The background in its light, stretched to the window, over the whole
+  // target of Composite.
+  void PaintBackground(cairo_t* cr, cairo_surface_t* target) const;
 
   int width_, height_;
   std::shared_ptr<GaugeRenderer> renderer_;
   double window_scale_;
-  SurfacePtr surface_;
+  bool drawn_ = false;  // rendered since it was made or released: every gauge has its picture
   // Where the background comes from: a picture, or a PNG file's bytes
   // decoded whenever the window has no background decoded. Windows drawn
   // at other scales share them.
@@ -111,8 +132,7 @@ class WindowCanvas {
   std::string background_path_;  // for errors
   // The background at its own size, in full light: each composed rectangle
   // stretches and lights its part of it afresh. A stretched copy would be
-  // the window's size again (megabytes for a window drawn twice its size),
-  // kept only to be copied into the window's own picture.
+  // the window's size again (megabytes for a window drawn twice its size).
   SurfacePtr background_;
   Light background_light_ = Light::Full;
   std::vector<Placement> placements_;

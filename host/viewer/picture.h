@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panel/rect.h"
+#include "render/pixel_changes.h"
 
 namespace vantor::viewer {
 
@@ -18,13 +19,9 @@ namespace vantor::viewer {
 // one gives an empty string.
 std::string EncodePng(cairo_surface_t* surface, const Rect& rect);
 
-// A rectangle's pixels copied out of a surface (premultiplied ARGB32), so
-// that another thread can encode them while the surface draws on.
-struct Patch {
-  Rect rect;
-  std::vector<uint32_t> pixels;  // rect.width per row
-};
-// The rectangle clipped to the surface; empty pixels when nothing is left.
+// A rectangle's pixels copied out of a surface, so that another thread can
+// encode them while the surface draws on. The rectangle is clipped to the
+// surface; empty pixels when nothing is left.
 Patch CopyPatch(cairo_surface_t* surface, const Rect& rect);
 std::string EncodePng(const Patch& patch);
 

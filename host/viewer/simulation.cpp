@@ -27,16 +27,16 @@ constexpr long kHalvedPixels = 128 * 1024;
 
 // The rectangles' pixels as patches, each large one as its upper and lower
 // halves.
-std::vector<Patch> Patches(cairo_surface_t* surface, const std::vector<Rect>& rects) {
+std::vector<Patch> Patches(const WindowCanvas& canvas, const std::vector<Rect>& rects) {
   std::vector<Patch> patches;
   for (const Rect& r : rects) {
     if (long(r.width) * r.height < kHalvedPixels || r.height < 2) {
-      patches.push_back(CopyPatch(surface, r));
+      patches.push_back(canvas.Compose(r));
       continue;
     }
     const int upper = r.height / 2;
-    patches.push_back(CopyPatch(surface, {r.x, r.y, r.width, upper}));
-    patches.push_back(CopyPatch(surface, {r.x, r.y + upper, r.width, r.height - upper}));
+    patches.push_back(canvas.Compose({r.x, r.y, r.width, upper}));
+    patches.push_back(canvas.Compose({r.x, r.y + upper, r.width, r.height - upper}));
   }
   return patches;
 }
@@ -259,16 +259,15 @@ void Simulation::DrawWindows() {
   for (const auto& [eighths, id] : wanted) {
     drawing_.Render(id, eighths, false);
     const WindowCanvas& canvas = drawing_.Canvas(id, eighths);
-    cairo_surface_t* surface = canvas.surface();
     if (shown_.insert({eighths, id}).second) {
       // Newly open, or newly shown at this scale: sent whole.
       const Rect whole{0, 0, canvas.width(), canvas.height()};
-      Post({.window = id, .eighths = eighths, .whole = true, .patches = Patches(surface, {whole})});
+      Post({.window = id, .eighths = eighths, .whole = true, .patches = Patches(canvas, {whole})});
       continue;
     }
     // The browsers have the picture as it was before this frame: only the
     // pixels that differ from it go.
-    std::vector<Patch> patches = Patches(surface, canvas.changed_pixels());
+    std::vector<Patch> patches = Patches(canvas, canvas.changed_pixels());
     if (!patches.empty()) Post({.window = id, .eighths = eighths, .patches = std::move(patches)});
   }
 }
@@ -286,9 +285,9 @@ void Simulation::SendPictures(const std::shared_ptr<Listener>& listener) {
   for (const PanelWindow& w : panel_->windows()) {
     const uint32_t id = w.config->id;
     if (!w.visible || !view.Shows(id) || !shown_.contains({view.eighths, id})) continue;
-    cairo_surface_t* surface = drawing_.Canvas(id, view.eighths).surface();
-    const Rect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Patches(surface, {whole})});
+    const WindowCanvas& canvas = drawing_.Canvas(id, view.eighths);
+    const Rect whole{0, 0, canvas.width(), canvas.height()};
+    Post({.to = listener, .window = id, .eighths = view.eighths, .whole = true, .patches = Patches(canvas, {whole})});
   }
 }
 
