@@ -212,6 +212,13 @@ TEST(ViewerPicture, Base64MatchesTheStandardVectors) {
 
 // Cairo keeps colours premultiplied; a patch must carry them whole, or
 // half-transparent edges come out dark in the browser.
+// The patch a window gives of that rectangle of its picture.
+Patch PatchOf(cairo_surface_t* s, const Rect& r) {
+  Patch patch{r, {}};
+  CopyPixels(s, r, patch.pixels);
+  return patch;
+}
+
 TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 6);
   auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
@@ -221,7 +228,7 @@ TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
   px[3 * stride + 4] = 0x80400000;  // red 0x40 premultiplied by half: 0x80 whole
   cairo_surface_mark_dirty(s);
 
-  const std::string png = viewer::EncodePng(s, {2, 1, 4, 3});
+  const std::string png = viewer::EncodePng(PatchOf(s, {2, 1, 4, 3}));
   int w = 0, h = 0, n = 0;
   unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()), &w,
                                               &h, &n, 4);
@@ -238,7 +245,8 @@ TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
   EXPECT_EQ(at(2, 2)[3], 0x80);
   stbi_image_free(rgba);
 
-  EXPECT_TRUE(viewer::EncodePng(s, {8, 0, 4, 4}).empty());  // wholly outside
+  EXPECT_TRUE(viewer::EncodePng(Patch{{8, 0, 0, 4}, {}}).empty());  // an empty patch
+  EXPECT_TRUE(viewer::EncodePng(Patch{{0, 0, 4, 3}, {}}).empty());  // pixels missing
 
   // The alpha channel goes only where a pixel lets something through.
   const struct {
@@ -250,7 +258,7 @@ TEST(ViewerPicture, PatchIsTheRectangleWithStraightAlpha) {
       {{2, 1, 4, 3}, 4},  // opaque around it
   };
   for (const auto& c : kChannels) {
-    const std::string encoded = viewer::EncodePng(s, c.rect);
+    const std::string encoded = viewer::EncodePng(PatchOf(s, c.rect));
     ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()), int(encoded.size()), &w, &h, &n));
     EXPECT_EQ(n, c.channels) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
   }

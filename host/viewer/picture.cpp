@@ -9,21 +9,6 @@
 
 namespace vantor::viewer {
 
-Patch CopyPatch(cairo_surface_t* surface, const Rect& wanted) {
-  cairo_surface_flush(surface);
-  const Rect bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-  Patch patch{wanted.Intersect(bounds), {}};
-  const Rect& r = patch.rect;
-  if (r.empty()) return patch;
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  patch.pixels.resize(static_cast<size_t>(r.width) * r.height);
-  for (int y = 0; y < r.height; ++y)
-    std::memcpy(&patch.pixels[static_cast<size_t>(y) * r.width],
-                data + static_cast<size_t>(r.y + y) * stride + static_cast<size_t>(r.x) * 4, sizeof(uint32_t) * r.width);
-  return patch;
-}
-
 namespace {
 
 // The most a thread's conversion buffer keeps between patches (1 MiB).
@@ -98,8 +83,6 @@ std::string EncodePng(const Patch& patch) {
                                                                      std::to_string(r.height) + " pixels");
   return png;
 }
-
-std::string EncodePng(cairo_surface_t* surface, const Rect& wanted) { return EncodePng(CopyPatch(surface, wanted)); }
 
 std::string Base64(std::string_view bytes) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -14,15 +14,9 @@
 
 namespace vantor::viewer {
 
-// The rectangle of an ARGB32 surface as a PNG with straight (not
-// premultiplied) alpha. The rectangle is clipped to the surface; an empty
-// one gives an empty string.
-std::string EncodePng(cairo_surface_t* surface, const Rect& rect);
-
-// A rectangle's pixels copied out of a surface, so that another thread can
-// encode them while the surface draws on. The rectangle is clipped to the
-// surface; empty pixels when nothing is left.
-Patch CopyPatch(cairo_surface_t* surface, const Rect& rect);
+// A patch of a window (premultiplied ARGB32) as a PNG with straight alpha,
+// RGB only when every pixel is opaque; an empty patch gives an empty
+// string. Patches are encoded on other threads while the window draws on.
 std::string EncodePng(const Patch& patch);
 
 std::string Base64(std::string_view bytes);
