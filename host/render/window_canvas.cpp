@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <ranges>
 #include <sstream>
 #include <stdexcept>
 
@@ -266,7 +265,8 @@ void WindowCanvas::Composite(cairo_surface_t* target, const Rect& area) const {
   auto first = covering.base();
   if (covering != placements_.rend()) --first;
   else PaintBackground(cr, target);
-  for (const Placement& p : std::ranges::subrange(first, placements_.end())) {
+  for (auto it = first; it != placements_.end(); ++it) {
+    const Placement& p = *it;
     const Rect part = p.rect.Intersect(area);
     if (part.empty()) continue;
     // An opaque picture is copied; only one with see-through pixels blends.
